@@ -1,0 +1,72 @@
+#include "base/text/exception.hpp"
+#include "base/text/token.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace tolm::text;
+
+namespace {
+
+token make(token_type type, std::string value) {
+    return token(type, std::move(value), location());
+}
+
+} // namespace
+
+TEST(token, numeric_values) {
+    EXPECT_EQ(make(token_type::hex_integer, "0X1f").get_numeric_value<int>(), 31);
+    EXPECT_EQ(make(token_type::hex_integer, "-0x10").get_numeric_value<int>(), -16);
+    EXPECT_EQ(make(token_type::hex_integer, "0xFFFFFFFF").get_numeric_value<unsigned int>(), 0xFFFFFFFFU);
+    EXPECT_EQ(make(token_type::integer, "-2147483648").get_numeric_value<int>(),
+              std::numeric_limits<int>::min());
+    EXPECT_EQ(make(token_type::integer, "4294967295").get_numeric_value<unsigned int>(), 4294967295U);
+    EXPECT_EQ(make(token_type::real, "2.5").get_numeric_value<int>(), 2);
+    EXPECT_EQ(make(token_type::real, "1e5").get_numeric_value<int>(), 1);
+    EXPECT_FLOAT_EQ(make(token_type::real, "1.5e-3").get_numeric_value<float>(), 0.0015f);
+    EXPECT_FLOAT_EQ(make(token_type::integer, "-12").get_numeric_value<float>(), -12.0f);
+    EXPECT_EQ(make(token_type::hex_integer, "0x1f").get_numeric_value<float>(), 0.0f);
+    EXPECT_EQ(make(token_type::real, "1e-60").get_numeric_value<float>(), 0.0f);
+    EXPECT_EQ(make(token_type::real, "1e-400").get_numeric_value<float>(), 0.0f);
+}
+
+TEST(token, refuses_what_does_not_fit) {
+    struct case_t {
+        token_type type;
+        char const* text;
+        int kind; // 0 int, 1 unsigned, 2 float
+    };
+    case_t const cases[] = {
+        {token_type::identifier, "abc", 0},
+        {token_type::string, "12", 0},
+        {token_type::punctuator, "-", 2},
+        {token_type::integer, "-1", 1},
+        {token_type::hex_integer, "-0x1", 1},
+        {token_type::integer, "2147483648", 0},
+        {token_type::integer, "-2147483649", 0},
+        {token_type::integer, "4294967296", 1},
+        {token_type::integer, "99999999999999999999999", 0},
+        {token_type::hex_integer, "0x100000000", 0},
+        {token_type::real, "1e39", 2},
+        {token_type::real, "1e400", 2},
+        {token_type::real, "2e", 2 + 10},
+    };
+    for(auto const& c : cases) {
+        token const t = make(c.type, c.text);
+        switch(c.kind) {
+        case 0:
+            EXPECT_THROW(t.get_numeric_value<int>(), invalid_numeric_conversion_exception) << c.text;
+            break;
+        case 1:
+            EXPECT_THROW(t.get_numeric_value<unsigned int>(), invalid_numeric_conversion_exception) << c.text;
+            break;
+        case 2:
+            EXPECT_THROW(t.get_numeric_value<float>(), invalid_numeric_conversion_exception) << c.text;
+            break;
+        default:
+            // "2e" reads its leading number.
+            EXPECT_EQ(t.get_numeric_value<float>(), 2.0f);
+        }
+    }
+}
