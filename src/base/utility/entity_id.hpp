@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/io/binary_input_stream.hpp"
+#include "base/io/binary_output_stream.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace tolm::utility {
+
+// An entity: a signed 32-bit index into a component system's entity pool;
+// -1 names no entity. Converts to and from a plain integer.
+class entity_id {
+public:
+    constexpr entity_id() = default;
+    constexpr entity_id(int id) : id(static_cast<std::int32_t>(id)) {}
+
+    // Reads the 4 bytes of an id, little-endian.
+    entity_id(io::deserialization_constructor_tag, io::binary_input_stream& stream) {
+        unsigned char bytes[4];
+        stream.read_bytes(bytes, sizeof bytes);
+        std::uint32_t const value = std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+                                    (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
+        id = static_cast<std::int32_t>(value);
+    }
+
+    // Writes the id as its 4 bytes, little-endian.
+    void serialize(io::binary_output_stream& stream) const {
+        auto const value = static_cast<std::uint32_t>(id);
+        unsigned char const bytes[4] = {
+            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        stream.write_bytes(bytes, sizeof bytes);
+    }
+
+    constexpr operator int() const { return id; }
+
+private:
+    std::int32_t id = -1;
+};
+
+} // namespace tolm::utility
+
+// Hashes an id as its own value.
+template <>
+struct std::hash<tolm::utility::entity_id> {
+    std::size_t operator()(tolm::utility::entity_id id) const noexcept { return std::hash<int>()(id); }
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace tolm::utility {
+
+// A node of the tree of publish-and-subscribe channels. An event fired on a bus
+// is dispatched from its parent (or from itself when it is a root); a dispatch
+// runs the bus's own handlers of the event's type and then every bus below it,
+// depth first. Handlers live as long as the bus that holds them.
+//
+// Event types declare `static constexpr std::uint32_t type_id`; a constant
+// event type shares the id of the type itself.
+class event_bus {
+public:
+    class event_bus_handler_container {
+    public:
+        virtual ~event_bus_handler_container() = default;
+    };
+
+    template <typename T>
+    class event_bus_handler_container_impl : public event_bus_handler_container {
+    public:
+        // A deque never moves its elements when it grows, so a handler that
+        // registers handlers while it runs stays in place.
+        std::deque<std::function<void(T&)>> handlers;
+    };
+
+    event_bus() = default;
+    explicit event_bus(event_bus* parent);
+    ~event_bus();
+
+    event_bus(event_bus const&) = delete;
+    event_bus& operator=(event_bus const&) = delete;
+
+    void add_child(event_bus* child);
+    void remove_child(event_bus* child);
+
+    // Appends a handler of T on this bus; the first dispatch of T that begins
+    // after this call is the first to call it.
+    template <typename T>
+    void add_handler(std::function<void(T&)> handler) {
+        get_handlers<std::remove_const_t<T>>().handlers.emplace_back(std::move(handler));
+    }
+
+    // Dispatches the event from the parent, or from this bus when it has none.
+    template <typename T>
+    void fire_event(T&& event) {
+        (parent != nullptr ? *parent : *this).dispatch_event(event);
+    }
+
+    // Runs this bus's handlers of T, then dispatches on each child in order.
+    // Handlers take a modifiable event, so a constant event reaches them as a
+    // copy rather than through a cast-away const.
+    template <typename T>
+    void dispatch_event(T& event) {
+        if constexpr (std::is_const_v<T>) {
+            std::remove_const_t<T> copy(event);
+            dispatch(copy);
+        } else {
+            dispatch(event);
+        }
+    }
+
+private:
+    template <typename T>
+    event_bus_handler_container_impl<T>& get_handlers() {
+        static_assert(std::is_same_v<std::remove_cv_t<decltype(T::type_id)>, std::uint32_t>,
+                      "an event type declares a 32-bit unsigned type_id");
+        auto& container = handlers[T::type_id];
+        if (container == nullptr) {
+            container = std::make_unique<event_bus_handler_container_impl<T>>();
+        }
+        return static_cast<event_bus_handler_container_impl<T>&>(*container);
+    }
+
+    template <typename T>
+    void dispatch(T& event) {
+        // The list object is owned through a pointer, so it stays put while
+        // handlers add lists of other types to the map.
+        auto& list = get_handlers<T>().handlers;
+        for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+            list[i](event);
+        }
+
+        // Each nesting level of child walks on this bus has a snapshot of its
+        // own, so a nested dispatch cannot disturb the walk around it.
+        child_walk walk(*this);
+        for (std::size_t i = 0; i < child_snapshots[walk.level].size(); ++i) {
+            child_snapshots[walk.level][i]->dispatch(event);
+        }
+    }
+
+    // Takes a snapshot of the children for one walk and marks the nesting.
+    class child_walk {
+    public:
+        explicit child_walk(event_bus& bus);
+        ~child_walk() { --bus.walk_depth; }
+
+        child_walk(child_walk const&) = delete;
+        child_walk& operator=(child_walk const&) = delete;
+
+        event_bus& bus;
+        std::size_t const level;
+    };
+
+    event_bus* parent = nullptr;
+    std::unordered_map<std::uint32_t, std::unique_ptr<event_bus_handler_container>> handlers;
+    std::vector<event_bus*> children;
+    std::vector<std::vector<event_bus*>> child_snapshots;
+    std::size_t walk_depth = 0;
+};
+
+} // namespace tolm::utility
