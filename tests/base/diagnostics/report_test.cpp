@@ -1,10 +1,15 @@
 #include "base/diagnostics/error.hpp"
+#include "base/diagnostics/print_event_report.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "base/diagnostics/stream_report.hpp"
 
 #include <gtest/gtest.h>
 
+#include "base/events/print.hpp"
+#include "base/utility/event_bus.hpp"
+
 #include <sstream>
+#include <vector>
 
 using namespace tolm::diagnostics;
 
@@ -73,4 +78,22 @@ TEST(error_location, equality_takes_every_member) {
     EXPECT_EQ(error_location(), error_location("unknown", 1, 1, 1, 1));
     EXPECT_NE(error_location("f", 1, 2, 3, 4), error_location("f", 1, 2, 3, 5));
     EXPECT_NE(error_location("f", 1, 2, 3, 4), error_location("g", 1, 2, 3, 4));
+}
+
+TEST(print_event_report, fires_each_diagnostic_as_a_print_event_from_the_parent) {
+    tolm::utility::event_bus root;
+    tolm::utility::event_bus child(&root);
+    std::vector<std::string> printed;
+    root.add_handler<tolm::events::print>(
+        [&](tolm::events::print& e) { printed.push_back("root " + e.text); });
+    child.add_handler<tolm::events::print>(
+        [&](tolm::events::print& e) { printed.push_back("child " + e.text); });
+    print_event_report report(child);
+    report.add_warning("s", "w", error_location("f", 2, 3, 2, 4));
+    report.add_critical_error("c", "x");
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{"root \"f\"(2,3): warning: w [s]", "child \"f\"(2,3): warning: w [s]",
+                                        "root critical error: x [c]", "child critical error: x [c]"}));
+    EXPECT_EQ(report.get_warning_count(), 1U);
+    EXPECT_EQ(report.get_error_count(), 1U);
 }
