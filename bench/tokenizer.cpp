@@ -14,8 +14,8 @@ std::string make_text(std::size_t bytes) {
     std::string text;
     text.reserve(bytes + 256);
     unsigned int line = 0;
-    while(text.size() < bytes) {
-        if(line % 1000 == 0) {
+    while (text.size() < bytes) {
+        if (line % 1000 == 0) {
             text += "\n###### comment block ######\nSECTION: GEORESOURCE\nWorld vertices 1000\n";
         }
         text += (boost::format("%d:\t%.6f\t%.6f\t%.6f\t0x%04x\tmat/wall%d.mat\t# note\n") % line %
@@ -28,7 +28,7 @@ std::string make_text(std::size_t bytes) {
 
 void tokenize_50mb(benchmark::State& state) {
     std::string const text = make_text(50u << 20);
-    for(auto _ : state) {
+    for (auto _ : state) {
         tolm::text::source src(text);
         tolm::diagnostics::stored_report report;
         tolm::text::tokenizer tok(src, report);
@@ -38,7 +38,7 @@ void tokenize_50mb(benchmark::State& state) {
         do {
             tok.get_token(t);
             ++count;
-        } while(t.type != tolm::text::token_type::end_of_file);
+        } while (t.type != tolm::text::token_type::end_of_file);
         benchmark::DoNotOptimize(count);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

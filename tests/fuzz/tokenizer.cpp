@@ -11,7 +11,7 @@
 using namespace tolm::text;
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-    if(size == 0) {
+    if (size == 0) {
         return 0;
     }
     bool const line_mode = (data[0] & 1) != 0;
@@ -24,19 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         tok.set_line_mode(line_mode);
         token t;
         // Every call consumes at least one byte or ends the text.
-        for(std::size_t count = 0; count <= text.size() + 1; ++count) {
+        for (std::size_t count = 0; count <= text.size() + 1; ++count) {
             tok.get_token(t);
-            if(t.type == token_type::end_of_file) {
+            if (t.type == token_type::end_of_file) {
                 break;
             }
-            if(count == text.size() + 1) {
+            if (count == text.size() + 1) {
                 __builtin_trap();
             }
             try {
                 (void)t.get_numeric_value<int>();
                 (void)t.get_numeric_value<unsigned int>();
                 (void)t.get_numeric_value<float>();
-            } catch(invalid_numeric_conversion_exception const&) {
+            } catch (invalid_numeric_conversion_exception const&) {
             }
         }
     }
@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         tolm::diagnostics::stored_report report;
         tokenizer tok(src, report);
         tok.set_line_mode(line_mode);
-        for(std::size_t step = 0; step <= text.size() + 1; ++step) {
+        for (std::size_t step = 0; step <= text.size() + 1; ++step) {
             try {
-                switch((step + data[0] / 2) % 7) {
+                switch ((step + data[0] / 2) % 7) {
                 case 0:
                     tok.get_identifier();
                     break;
@@ -72,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                     tok.assert_identifier("end");
                     break;
                 }
-            } catch(tokenizer_assertion_exception const&) {
+            } catch (tokenizer_assertion_exception const&) {
             }
-            if(tok.get_internal_token().type == token_type::end_of_file) {
+            if (tok.get_internal_token().type == token_type::end_of_file) {
                 break;
             }
         }

@@ -6,7 +6,7 @@
 namespace tolm::diagnostics {
 
 std::ostream& operator<<(std::ostream& os, error_level level) {
-    switch(level) {
+    switch (level) {
     case error_level::warning:
         return os << "warning";
     case error_level::error:
@@ -32,7 +32,7 @@ std::string FormatError(error const& e) {
 }
 
 error::operator std::string() const {
-    switch(level) {
+    switch (level) {
     case error_level::warning:
     case error_level::error:
         return FormatLineError(*this);

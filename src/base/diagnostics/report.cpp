@@ -45,8 +45,8 @@ void stored_report::add_critical_error(std::string const& stage, std::string con
 }
 
 void stored_report::repeat(report& other) const {
-    for(auto const& e : errors) {
-        switch(e.level) {
+    for (auto const& e : errors) {
+        switch (e.level) {
         case error_level::warning:
             other.add_warning(e.stage, e.reason, e.location);
             break;

@@ -10,7 +10,7 @@ namespace {
 
 // A failed write or close loses data: the program stops rather than go on.
 void check_invariant(bool holds, char const* condition) {
-    if(!holds) {
+    if (!holds) {
         std::cerr << "native_file: invariant failed: " << condition << std::endl;
         std::abort();
     }
@@ -19,23 +19,23 @@ void check_invariant(bool holds, char const* condition) {
 } // namespace
 
 native_file::native_file(boost::filesystem::path const& path, bool create_file) {
-    if(create_file) {
-        if(!create(path)) {
+    if (create_file) {
+        if (!create(path)) {
             throw file_create_exception();
         }
-    } else if(!open(path)) {
+    } else if (!open(path)) {
         throw file_open_exception();
     }
 }
 
 native_file::~native_file() {
-    if(file_handle) {
+    if (file_handle) {
         check_invariant(std::fclose(file_handle) == 0, "fclose(file_handle) == 0");
     }
 }
 
 bool native_file::reopen(boost::filesystem::path const& path, char const* mode) {
-    if(file_handle) {
+    if (file_handle) {
         check_invariant(std::fclose(file_handle) == 0, "fclose(file_handle) == 0");
     }
     file_handle = std::fopen(path.c_str(), mode);
@@ -51,13 +51,13 @@ bool native_file::create(boost::filesystem::path const& path) {
 }
 
 void native_file::read(void* buffer, unsigned int size) {
-    if(std::fread(buffer, 1U, size, file_handle) != size) {
+    if (std::fread(buffer, 1U, size, file_handle) != size) {
         throw file_read_exception();
     }
 }
 
 void native_file::seek(int offset) {
-    if(std::fseek(file_handle, offset, SEEK_CUR) != 0) {
+    if (std::fseek(file_handle, offset, SEEK_CUR) != 0) {
         throw file_seek_exception();
     }
 }

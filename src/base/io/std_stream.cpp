@@ -6,7 +6,7 @@
 namespace tolm::io {
 
 void std_input_stream::read(void* buffer, unsigned int size) {
-    if(std::fread(buffer, size, 1U, stdin) != 1U && size != 0) {
+    if (std::fread(buffer, size, 1U, stdin) != 1U && size != 0) {
         throw file_read_exception();
     }
 }

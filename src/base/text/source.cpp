@@ -6,7 +6,7 @@ source::source(std::string const& text) : filename("internal buffer"), buffer(te
 
 source::source(boost::filesystem::path filename, io::read_only_file& file) : filename(std::move(filename)) {
     buffer.resize(file.size());
-    if(!buffer.empty()) {
+    if (!buffer.empty()) {
         file.read(buffer.data(), static_cast<unsigned int>(buffer.size()));
     }
 }

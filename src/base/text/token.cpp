@@ -16,30 +16,30 @@ T parse_integer(std::string const& text, bool hex) {
     char const* first = text.data();
     char const* const last = first + text.size();
     bool const negative = first != last && *first == '-';
-    if(negative) {
+    if (negative) {
         ++first;
     }
     int base = 10;
-    if(hex) {
+    if (hex) {
         base = 16;
-        if(last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
             first += 2;
         }
     }
     std::uint64_t magnitude = 0;
     auto const result = std::from_chars(first, last, magnitude, base);
-    if(result.ec != std::errc()) {
+    if (result.ec != std::errc()) {
         throw invalid_numeric_conversion_exception();
     }
-    if(negative) {
+    if (negative) {
         std::uint64_t const limit =
             std::numeric_limits<T>::is_signed ? std::uint64_t{1} << (std::numeric_limits<T>::digits) : 0;
-        if(magnitude > limit) {
+        if (magnitude > limit) {
             throw invalid_numeric_conversion_exception();
         }
         return static_cast<T>(-static_cast<std::int64_t>(magnitude));
     }
-    if(magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
         throw invalid_numeric_conversion_exception();
     }
     return static_cast<T>(magnitude);
@@ -52,29 +52,29 @@ float parse_float(std::string const& text) {
     char const* const last = first + text.size();
     float value = 0.0f;
     auto const result = std::from_chars(first, last, value);
-    if(result.ec == std::errc()) {
+    if (result.ec == std::errc()) {
         return value;
     }
-    if(result.ec != std::errc::result_out_of_range) {
+    if (result.ec != std::errc::result_out_of_range) {
         throw invalid_numeric_conversion_exception();
     }
     double wide = 0.0;
     auto const wide_result = std::from_chars(first, last, wide);
-    if(wide_result.ec == std::errc()) {
-        if(wide > std::numeric_limits<float>::max() || wide < -std::numeric_limits<float>::max()) {
+    if (wide_result.ec == std::errc()) {
+        if (wide > std::numeric_limits<float>::max() || wide < -std::numeric_limits<float>::max()) {
             throw invalid_numeric_conversion_exception();
         }
         return static_cast<float>(wide);
     }
     // Out of range even as a double: an underflow has a negative exponent.
-    if(text.find("e-") != std::string::npos || text.find("E-") != std::string::npos) {
+    if (text.find("e-") != std::string::npos || text.find("E-") != std::string::npos) {
         return 0.0f;
     }
     throw invalid_numeric_conversion_exception();
 }
 
 void check_numeric(token_type type) {
-    if(type != token_type::integer && type != token_type::real && type != token_type::hex_integer) {
+    if (type != token_type::integer && type != token_type::real && type != token_type::hex_integer) {
         throw invalid_numeric_conversion_exception();
     }
 }

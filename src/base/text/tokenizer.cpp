@@ -15,7 +15,7 @@ char const* const stage = "tokenizer";
 // The text of a character that starts no token, readable in a diagnostic.
 std::string describe_character(char c) {
     auto const byte = static_cast<unsigned char>(c);
-    if(byte >= 32 && byte < 127) {
+    if (byte >= 32 && byte < 127) {
         return std::string(1, c);
     }
     return (boost::format("\\x%02x") % static_cast<unsigned int>(byte)).str();
@@ -30,7 +30,7 @@ tokenizer::tokenizer(source& input, diagnostics::report& report) : report(report
 
 void tokenizer::advance() {
     ++column;
-    if(current == '\n') {
+    if (current == '\n') {
         ++line;
         column = 1;
     }
@@ -40,11 +40,11 @@ void tokenizer::advance() {
 }
 
 void tokenizer::skip_whitespace() {
-    while(current != '\0' && (!line_mode || current != '\n')) {
-        if(is_space(current)) {
+    while (current != '\0' && (!line_mode || current != '\n')) {
+        if (is_space(current)) {
             advance();
-        } else if(current == '#') {
-            while(current != '\0' && current != '\n') {
+        } else if (current == '#') {
+            while (current != '\0' && current != '\n') {
                 advance();
             }
         } else {
@@ -69,23 +69,23 @@ void tokenizer::get_token(token& out) {
     skip_whitespace();
     start_token(out);
 
-    if(current == '\0') {
+    if (current == '\0') {
         out.type = token_type::end_of_file;
-    } else if(current == '\n') {
+    } else if (current == '\n') {
         out.type = token_type::end_of_line;
         advance();
-    } else if(current == '"') {
+    } else if (current == '"') {
         read_string_literal(out);
         return;
-    } else if(is_alpha(current) || current == '_') {
+    } else if (is_alpha(current) || current == '_') {
         out.type = token_type::identifier;
-        while(is_alnum(current) || current == '_') {
+        while (is_alnum(current) || current == '_') {
             out.value.push_back(current);
             advance();
         }
-    } else if(is_digit(current) || (current == '-' && is_digit(next))) {
+    } else if (is_digit(current) || (current == '-' && is_digit(next))) {
         read_number(out);
-    } else if(!is_punct(current)) {
+    } else if (!is_punct(current)) {
         // A character that starts no token is reported and consumed, so that a
         // reader skipping tokens always reaches the end of the text.
         out.type = token_type::error;
@@ -103,18 +103,18 @@ void tokenizer::get_token(token& out) {
 }
 
 void tokenizer::read_number(token& out) {
-    if(current == '-') {
+    if (current == '-') {
         out.value.push_back(current);
         advance();
     }
 
-    if(current == '0' && (next == 'x' || next == 'X')) {
+    if (current == '0' && (next == 'x' || next == 'X')) {
         out.type = token_type::hex_integer;
         out.value.push_back(current);
         advance();
         out.value.push_back(current);
         advance();
-        while(is_xdigit(current)) {
+        while (is_xdigit(current)) {
             out.value.push_back(current);
             advance();
         }
@@ -122,30 +122,30 @@ void tokenizer::read_number(token& out) {
     }
 
     out.type = token_type::integer;
-    while(is_digit(current)) {
+    while (is_digit(current)) {
         out.value.push_back(current);
         advance();
     }
 
-    if(current == '.' && is_digit(next)) {
+    if (current == '.' && is_digit(next)) {
         out.type = token_type::real;
         out.value.push_back(current);
         advance();
-        while(is_digit(current)) {
+        while (is_digit(current)) {
             out.value.push_back(current);
             advance();
         }
     }
 
-    if(current == 'e' || current == 'E') {
+    if (current == 'e' || current == 'E') {
         out.type = token_type::real;
         out.value.push_back(current);
         advance();
-        if(current == '+' || current == '-') {
+        if (current == '+' || current == '-') {
             out.value.push_back(current);
             advance();
         }
-        while(is_digit(current)) {
+        while (is_digit(current)) {
             out.value.push_back(current);
             advance();
         }
@@ -154,16 +154,16 @@ void tokenizer::read_number(token& out) {
 
 void tokenizer::read_string_literal(token& out) {
     advance();
-    for(;;) {
-        if(current == '"') {
+    for (;;) {
+        if (current == '"') {
             advance();
             out.type = token_type::string;
             end_token(out);
             return;
         }
-        if(current == '\\') {
+        if (current == '\\') {
             advance();
-            switch(current) {
+            switch (current) {
             case 'n':
                 out.value.push_back('\n');
                 break;
@@ -186,13 +186,13 @@ void tokenizer::read_string_literal(token& out) {
             advance();
             continue;
         }
-        if(current == '\0') {
+        if (current == '\0') {
             out.type = token_type::error;
             end_token(out);
             diagnostics::helper::unexpected_end_of_file_in_string(report, stage, out.location);
             return;
         }
-        if(current == '\n') {
+        if (current == '\n') {
             out.type = token_type::error;
             end_token(out);
             diagnostics::helper::unexpected_end_of_line_in_string(report, stage, out.location);
@@ -204,7 +204,7 @@ void tokenizer::read_string_literal(token& out) {
 }
 
 void tokenizer::skip_to_next_line() {
-    while(current != '\0' && current != '\n') {
+    while (current != '\0' && current != '\n') {
         advance();
     }
 }
@@ -215,7 +215,7 @@ void tokenizer::fail() const {
 
 std::string const& tokenizer::get_identifier() {
     get_token(internal_token);
-    if(internal_token.type != token_type::identifier) {
+    if (internal_token.type != token_type::identifier) {
         diagnostics::helper::expected(report, stage, "identifier", internal_token.location);
         fail();
     }
@@ -224,7 +224,7 @@ std::string const& tokenizer::get_identifier() {
 
 std::string const& tokenizer::get_string_literal() {
     get_token(internal_token);
-    if(internal_token.type != token_type::string) {
+    if (internal_token.type != token_type::string) {
         diagnostics::helper::expected_string(report, stage, internal_token.location);
         fail();
     }
@@ -233,7 +233,7 @@ std::string const& tokenizer::get_string_literal() {
 
 std::string const& tokenizer::get_space_delimited_string() {
     get_delimited_string(internal_token, is_space);
-    if(internal_token.value.empty()) {
+    if (internal_token.value.empty()) {
         diagnostics::helper::expected(report, stage, "filename", internal_token.location);
         fail();
     }
@@ -242,7 +242,7 @@ std::string const& tokenizer::get_space_delimited_string() {
 
 void tokenizer::assert_identifier(std::string const& name) {
     get_token(internal_token);
-    if(internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
+    if (internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
         diagnostics::helper::expected_identifier(report, stage, internal_token.value, name,
                                                  internal_token.location);
         fail();
@@ -251,7 +251,7 @@ void tokenizer::assert_identifier(std::string const& name) {
 
 void tokenizer::assert_punctuator(std::string const& text) {
     get_token(internal_token);
-    if(internal_token.type != token_type::punctuator || internal_token.value != text) {
+    if (internal_token.type != token_type::punctuator || internal_token.value != text) {
         diagnostics::helper::expected_punctuator(report, stage, internal_token.value, text,
                                                  internal_token.location);
         fail();
@@ -260,13 +260,13 @@ void tokenizer::assert_punctuator(std::string const& text) {
 
 void tokenizer::assert_label(std::string const& name) {
     get_token(internal_token);
-    if(internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
+    if (internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
         diagnostics::helper::expected_label(report, stage, internal_token.value, name,
                                             internal_token.location);
         fail();
     }
     get_token(internal_token);
-    if(internal_token.type != token_type::punctuator || internal_token.value != ":") {
+    if (internal_token.type != token_type::punctuator || internal_token.value != ":") {
         diagnostics::helper::expected_label(report, stage, internal_token.value, ":",
                                             internal_token.location);
         fail();
@@ -275,7 +275,7 @@ void tokenizer::assert_label(std::string const& name) {
 
 void tokenizer::assert_end_of_file() {
     get_token(internal_token);
-    if(internal_token.type != token_type::end_of_file) {
+    if (internal_token.type != token_type::end_of_file) {
         diagnostics::helper::expected_end_of_file(report, stage, internal_token.value,
                                                   internal_token.location);
         fail();

@@ -20,7 +20,7 @@ public:
     void get_delimited_string(token& out, PredT const& pred) {
         skip_whitespace();
         start_token(out);
-        while(current != '\0' && !pred(current)) {
+        while (current != '\0' && !pred(current)) {
             out.value.push_back(current);
             advance();
         }

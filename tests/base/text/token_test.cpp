@@ -52,9 +52,9 @@ TEST(token, refuses_what_does_not_fit) {
         {token_type::real, "1e400", 2},
         {token_type::real, "2e", 2 + 10},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         token const t = make(c.type, c.text);
-        switch(c.kind) {
+        switch (c.kind) {
         case 0:
             EXPECT_THROW(t.get_numeric_value<int>(), invalid_numeric_conversion_exception) << c.text;
             break;

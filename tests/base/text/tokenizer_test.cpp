@@ -30,13 +30,13 @@ std::vector<expected_token> tokenize(std::string const& text, bool line_mode = f
         tok.get_token(t);
         result.push_back({t.type, t.value, t.location.first_line, t.location.first_col, t.location.last_line,
                           t.location.last_col});
-    } while(t.type != token_type::end_of_file && result.size() < 100);
+    } while (t.type != token_type::end_of_file && result.size() < 100);
     return result;
 }
 
 std::vector<std::pair<token_type, std::string>> kinds(std::string const& text, bool line_mode = false) {
     std::vector<std::pair<token_type, std::string>> result;
-    for(auto const& t : tokenize(text, line_mode)) {
+    for (auto const& t : tokenize(text, line_mode)) {
         result.emplace_back(t.type, t.value);
     }
     return result;
@@ -97,7 +97,7 @@ TEST(tokenizer, classifies_tokens) {
         {"\"a\\\nb\"", {{K::string, "ab"}}},
         {std::string("ab\0cd", 5), {{K::identifier, "ab"}}},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         auto expected = c.tokens;
         expected.emplace_back(K::end_of_file, "");
         EXPECT_EQ(kinds(c.text), expected) << c.text;
@@ -127,7 +127,7 @@ TEST(tokenizer, unterminated_strings_are_reported_once) {
         {"\"abc", "unexpected end of file in string", K::end_of_file},
         {"\"abc\nx", "unexpected end of line in string", K::identifier},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         source src(c.text);
         stored_report report;
         tokenizer tok(src, report);
@@ -152,7 +152,7 @@ TEST(tokenizer, characters_that_start_no_token_are_reported_and_consumed) {
     do {
         tok.get_token(t);
         types.push_back(t.type);
-    } while(t.type != K::end_of_file && types.size() < 10);
+    } while (t.type != K::end_of_file && types.size() < 10);
     EXPECT_EQ(types, (std::vector<K>{K::identifier, K::error, K::error, K::identifier, K::end_of_file}));
     ASSERT_EQ(report.get_errors().size(), 2U);
     EXPECT_EQ(report.get_errors()[0].reason, "illegal character '\\x01'");
@@ -217,7 +217,7 @@ TEST(tokenizer, checking_operations_report_and_throw) {
         {"foo =", [](tokenizer& t) { t.assert_label("FOO"); }, "expected label"},
         {"x", [](tokenizer& t) { t.assert_end_of_file(); }, "expected end of file"},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         source src(c.text);
         stored_report report;
         tokenizer tok(src, report);
@@ -244,8 +244,8 @@ TEST(tokenizer, checking_operations_accept_any_case) {
 TEST(tokenizer, skipping_to_a_section_always_ends) {
     // A reader that skips tokens until SECTION sees every byte once.
     std::string text;
-    for(int c = 1; c < 256; ++c) {
-        if(c != '"') {
+    for (int c = 1; c < 256; ++c) {
+        if (c != '"') {
             text.push_back(static_cast<char>(c));
         }
     }
@@ -257,5 +257,5 @@ TEST(tokenizer, skipping_to_a_section_always_ends) {
     do {
         tok.get_token(t);
         ASSERT_LT(++count, text.size() + 2);
-    } while(t.type != K::end_of_file);
+    } while (t.type != K::end_of_file);
 }
