@@ -8,7 +8,7 @@
 
 namespace tolm::text {
 
-// The whole text of one file, handed out byte by byte. A zero byte reads as
+// The text of one file (from its position when read), handed out byte by byte. A zero byte reads as
 // the end of the text.
 class source {
 public:
