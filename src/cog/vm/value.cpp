@@ -1,0 +1,246 @@
+#include "cog/vm/value.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace tolm::cog::vm {
+
+namespace {
+
+char const empty_text[] = "";
+
+// Truncates toward zero, saturating outside the 32-bit range; a NaN gives 0.
+int truncate(float f) {
+    if (std::isnan(f)) {
+        return 0;
+    }
+    if (f >= 2147483648.0f) {
+        return std::numeric_limits<int>::max();
+    }
+    if (f <= -2147483648.0f) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(f);
+}
+
+// Two's complement arithmetic: the unsigned result converts back modulo 2^32.
+int wrap(std::uint32_t v) {
+    return static_cast<int>(v);
+}
+
+bool is_float(value const& l, value const& r) {
+    return l.get_type() == type::floating || r.get_type() == type::floating;
+}
+
+template <typename FloatOp, typename IntOp>
+value arithmetic(value const& l, value const& r, FloatOp float_op, IntOp int_op) {
+    if (is_float(l, r)) {
+        return value(float_op(static_cast<float>(l), static_cast<float>(r)));
+    }
+    return value(int_op(static_cast<int>(l), static_cast<int>(r)));
+}
+
+template <typename Op>
+value ordering(value const& l, value const& r, Op op) {
+    if (is_float(l, r)) {
+        return value(op(static_cast<float>(l), static_cast<float>(r)));
+    }
+    return value(op(static_cast<int>(l), static_cast<int>(r)));
+}
+
+// Which rule compares two values for == and !=.
+enum class equality_rule { floats, integers, truths, none };
+
+equality_rule choose_equality(value const& l, value const& r) {
+    auto const has = [&](type t) { return l.get_type() == t || r.get_type() == t; };
+    if (has(type::floating)) {
+        return equality_rule::floats;
+    }
+    if (has(type::integer)) {
+        return equality_rule::integers;
+    }
+    if (has(type::boolean)) {
+        return equality_rule::truths;
+    }
+    return equality_rule::none;
+}
+
+} // namespace
+
+value::operator int() const {
+    switch (kind) {
+    case type::integer:
+        return data.integer;
+    case type::floating:
+        return truncate(data.floating);
+    case type::boolean:
+        return data.boolean ? 1 : 0;
+    default:
+        return -1;
+    }
+}
+
+value::operator float() const {
+    switch (kind) {
+    case type::integer:
+        return static_cast<float>(data.integer);
+    case type::floating:
+        return data.floating;
+    case type::boolean:
+        return data.boolean ? 1.0f : 0.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+value::operator bool() const {
+    switch (kind) {
+    case type::integer:
+        return data.integer != 0;
+    case type::floating:
+        return data.floating != 0.0f;
+    case type::boolean:
+        return data.boolean;
+    case type::string:
+    case type::vector:
+        return true;
+    default:
+        return false;
+    }
+}
+
+value::operator char const*() const {
+    return kind == type::string ? data.string : empty_text;
+}
+
+value::operator math::vector<3u, float>() const {
+    if (kind == type::vector) {
+        return math::vector<3u, float>(data.vector[0], data.vector[1], data.vector[2]);
+    }
+    return math::vector<3u, float>();
+}
+
+value operator+(value const& l, value const& r) {
+    return arithmetic(
+        l, r, [](float a, float b) { return a + b; },
+        [](int a, int b) { return wrap(std::uint32_t(a) + std::uint32_t(b)); });
+}
+
+value operator-(value const& l, value const& r) {
+    return arithmetic(
+        l, r, [](float a, float b) { return a - b; },
+        [](int a, int b) { return wrap(std::uint32_t(a) - std::uint32_t(b)); });
+}
+
+value operator*(value const& l, value const& r) {
+    return arithmetic(
+        l, r, [](float a, float b) { return a * b; },
+        [](int a, int b) { return wrap(std::uint32_t(a) * std::uint32_t(b)); });
+}
+
+value operator/(value const& l, value const& r) {
+    return arithmetic(
+        l, r, [](float a, float b) { return a / b; },
+        [](int a, int b) {
+            if (b == 0) {
+                return 0;
+            }
+            if (b == -1) {
+                return wrap(0u - std::uint32_t(a));
+            }
+            return a / b;
+        });
+}
+
+value operator%(value const& l, value const& r) {
+    int const a = static_cast<int>(l);
+    int const b = static_cast<int>(r);
+    if (b == 0 || b == -1) {
+        return value(0);
+    }
+    return value(a % b);
+}
+
+value operator&(value const& l, value const& r) {
+    return value(static_cast<int>(l) & static_cast<int>(r));
+}
+
+value operator|(value const& l, value const& r) {
+    return value(static_cast<int>(l) | static_cast<int>(r));
+}
+
+value operator^(value const& l, value const& r) {
+    return value(static_cast<int>(l) ^ static_cast<int>(r));
+}
+
+value operator>(value const& l, value const& r) {
+    return ordering(l, r, [](auto a, auto b) { return a > b; });
+}
+
+value operator>=(value const& l, value const& r) {
+    return ordering(l, r, [](auto a, auto b) { return a >= b; });
+}
+
+value operator<(value const& l, value const& r) {
+    return ordering(l, r, [](auto a, auto b) { return a < b; });
+}
+
+value operator<=(value const& l, value const& r) {
+    return ordering(l, r, [](auto a, auto b) { return a <= b; });
+}
+
+value operator==(value const& l, value const& r) {
+    switch (choose_equality(l, r)) {
+    case equality_rule::floats:
+        return value(static_cast<float>(l) == static_cast<float>(r));
+    case equality_rule::integers:
+        return value(static_cast<int>(l) == static_cast<int>(r));
+    case equality_rule::truths:
+        return value(static_cast<bool>(l) == static_cast<bool>(r));
+    default:
+        return value(false);
+    }
+}
+
+value operator!=(value const& l, value const& r) {
+    switch (choose_equality(l, r)) {
+    case equality_rule::floats:
+        return value(static_cast<float>(l) != static_cast<float>(r));
+    case equality_rule::integers:
+        return value(static_cast<int>(l) != static_cast<int>(r));
+    case equality_rule::truths:
+        return value(static_cast<bool>(l) != static_cast<bool>(r));
+    default:
+        return value(false);
+    }
+}
+
+value operator&&(value const& l, value const& r) {
+    bool const a = static_cast<bool>(l);
+    bool const b = static_cast<bool>(r);
+    return value(a && b);
+}
+
+value operator||(value const& l, value const& r) {
+    bool const a = static_cast<bool>(l);
+    bool const b = static_cast<bool>(r);
+    return value(a || b);
+}
+
+value operator-(value const& v) {
+    if (v.get_type() == type::floating) {
+        return value(-static_cast<float>(v));
+    }
+    return value(wrap(0u - std::uint32_t(static_cast<int>(v))));
+}
+
+value operator!(value const& v) {
+    return value(!static_cast<bool>(v));
+}
+
+value operator+(value const& v) {
+    return v;
+}
+
+} // namespace tolm::cog::vm
