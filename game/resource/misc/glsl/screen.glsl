@@ -1,0 +1,4 @@
+{
+    "vertex_program": "screen_vertex.glsl",
+    "fragment_program": "screen_fragment.glsl"
+}
