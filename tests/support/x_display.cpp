@@ -34,9 +34,8 @@ void* open_display() {
     return nullptr;
 }
 
-int pin_driver(dl_phdr_info* info, std::size_t, void*)
-{
-    if(info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+int pin_driver(dl_phdr_info* info, std::size_t, void*) {
+    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     return 0;
@@ -44,8 +43,7 @@ int pin_driver(dl_phdr_info* info, std::size_t, void*)
 
 } // namespace
 
-void pin_gl_driver()
-{
+void pin_gl_driver() {
     dl_iterate_phdr(pin_driver, nullptr);
 }
 
