@@ -1,0 +1,248 @@
+#pragma once
+
+#include "base/utility/entity_id.hpp"
+#include "base/utility/pool.hpp"
+#include "base/utility/range.hpp"
+
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+namespace tolm::utility {
+
+template <typename...>
+class inner_join_aspect;
+
+// The components of one type, stored in a paged pool, with an index from
+// entity to that entity's components.
+//
+// The index holds, per entity, a chain of its components threaded through the
+// pool slots, newest first, and links the entities into a list in the order
+// they got their first component of this type. Index order is therefore that
+// entity order, each entity's components adjacent and newest first; the order
+// is built here, not left to a hash container. Iterators hold keys and slot
+// indices rather than positions in a hash table, so adding components (and the
+// rehashing that comes with it) never invalidates them.
+template <typename T, std::size_t N = 128>
+class component_pool {
+public:
+    // One stored component and the entity that owns it.
+    class component_container {
+    public:
+        template <typename... Args>
+        explicit component_container(entity_id entity, Args&&... args)
+            : entity(entity), value(detail::make_value<T>(std::forward<Args>(args)...)) {}
+
+        entity_id entity;
+        T value;
+    };
+
+private:
+    struct node {
+        template <typename... Args>
+        explicit node(entity_id entity, Args&&... args) : container(entity, std::forward<Args>(args)...) {}
+
+        component_container container;
+        int older = -1; // next older component of the same entity
+    };
+
+    // Any id, -1 included, may own components, so the entity list marks its
+    // ends with flags rather than with a reserved id.
+    struct entity_entry {
+        int newest;
+        entity_id previous;
+        entity_id next;
+        bool has_previous;
+        bool has_next;
+    };
+
+public:
+    template <bool is_const>
+    class basic_iterator {
+        using pool_type = std::conditional_t<is_const, component_pool const, component_pool>;
+
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = component_container;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<is_const, component_container const*, component_container*>;
+        using reference = std::conditional_t<is_const, component_container const&, component_container&>;
+
+        basic_iterator() = default;
+
+        template <bool other_const>
+        requires(is_const && !other_const) basic_iterator(basic_iterator<other_const> const& other)
+            : owner(other.owner), slot(other.slot), whole(other.whole) {}
+
+        // The entry's entity and component. A stale iterator, whose component
+        // has been destroyed, is refused with free_slot_exception.
+        reference operator*() const { return owner->nodes.get_pool_object(slot).get_value().container; }
+        pointer operator->() const { return &**this; }
+
+        // The index's pool slot of the entry.
+        int get_slot() const { return slot; }
+
+        basic_iterator& operator++() {
+            node const& current = owner->nodes.get_pool_object(slot).get_value();
+            slot = current.older;
+            if (slot == -1 && whole) {
+                entity_entry const& entry = owner->index.at(current.container.entity);
+                slot = entry.has_next ? owner->first_slot_of(entry.next) : -1;
+            }
+            return *this;
+        }
+
+        basic_iterator operator++(int) {
+            basic_iterator previous = *this;
+            ++*this;
+            return previous;
+        }
+
+        bool operator==(basic_iterator const& other) const { return slot == other.slot; }
+
+    private:
+        friend class component_pool;
+        template <bool>
+        friend class basic_iterator;
+
+        basic_iterator(pool_type* owner, int slot, bool whole) : owner(owner), slot(slot), whole(whole) {}
+
+        pool_type* owner = nullptr;
+        int slot = -1;
+        bool whole = false; // walks on past the entity's last component
+    };
+
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    component_pool() = default;
+    component_pool(component_pool const&) = delete;
+    component_pool& operator=(component_pool const&) = delete;
+
+    // Files a new component under the entity, before its older ones.
+    template <typename... Args>
+    T& emplace(entity_id entity, Args&&... args) {
+        auto& element = nodes.emplace(entity, std::forward<Args>(args)...);
+        int const slot = element.get_index();
+        try {
+            bool const was_empty = index.empty();
+            auto const [found, inserted] =
+                index.try_emplace(entity, entity_entry{slot, last, -1, !was_empty, false});
+            if (inserted) {
+                if (was_empty) {
+                    first = entity;
+                } else {
+                    entity_entry& tail = index.find(last)->second;
+                    tail.next = entity;
+                    tail.has_next = true;
+                }
+                last = entity;
+            } else {
+                element.get_value().older = found->second.newest;
+                found->second.newest = slot;
+            }
+        } catch (...) {
+            nodes.erase(slot);
+            throw;
+        }
+        ++count;
+        return element.get_value().container.value;
+    }
+
+    // Destroys the entity's components of this type, newest first.
+    void erase_entity(entity_id entity) {
+        auto const found = index.find(entity);
+        if (found == index.end()) {
+            return;
+        }
+        entity_entry const entry = found->second;
+        index.erase(found);
+        if (entry.has_previous) {
+            entity_entry& before = index.find(entry.previous)->second;
+            before.next = entry.next;
+            before.has_next = entry.has_next;
+        } else {
+            first = entry.next;
+        }
+        if (entry.has_next) {
+            entity_entry& after = index.find(entry.next)->second;
+            after.previous = entry.previous;
+            after.has_previous = entry.has_previous;
+        } else {
+            last = entry.previous;
+        }
+        for (int slot = entry.newest; slot != -1;) {
+            int const older = nodes.get_pool_object(slot).get_value().older;
+            nodes.erase(slot);
+            --count;
+            slot = older;
+        }
+    }
+
+    // The entity's components, newest first; empty when it has none.
+    range<iterator> find(entity_id entity) { return {iterator(this, first_slot_of(entity), false), end()}; }
+
+    range<const_iterator> find(entity_id entity) const {
+        return {const_iterator(this, first_slot_of(entity), false), end()};
+    }
+
+    // Every component with its entity, in index order.
+    iterator begin() { return iterator(this, index.empty() ? -1 : first_slot_of(first), true); }
+    iterator end() { return iterator(this, -1, true); }
+    const_iterator begin() const {
+        return const_iterator(this, index.empty() ? -1 : first_slot_of(first), true);
+    }
+    const_iterator end() const { return const_iterator(this, -1, true); }
+
+    // Appends every entry, as (entity, slot), in index order.
+    template <typename Entries>
+    void append_entries(Entries& entries) const {
+        if (index.empty()) {
+            return;
+        }
+        for (entity_id entity = first;;) {
+            entity_entry const& entry = index.find(entity)->second;
+            for (int slot = entry.newest; slot != -1; slot = older_than(slot)) {
+                entries.emplace_back(entity, slot);
+            }
+            if (!entry.has_next) {
+                return;
+            }
+            entity = entry.next;
+        }
+    }
+
+    // The number of stored components.
+    std::size_t size() const { return count; }
+
+private:
+    template <typename...>
+    friend class inner_join_aspect;
+
+    int first_slot_of(entity_id entity) const {
+        auto const found = index.find(entity);
+        return found != index.end() ? found->second.newest : -1;
+    }
+
+    // The component in the slot when it is live and the entity's, else null.
+    component_container* find_live(int slot, entity_id entity) {
+        auto* const element = nodes.try_get_pool_object(slot);
+        if (element == nullptr || element->get_value().container.entity != entity) {
+            return nullptr;
+        }
+        return &element->get_value().container;
+    }
+
+    // The next older component of the entity in the slot's chain, or -1.
+    int older_than(int slot) const { return nodes.get_pool_object(slot).get_value().older; }
+
+    pool<node, N> nodes;
+    std::unordered_map<entity_id, entity_entry> index;
+    entity_id first; // valid while the index is not empty
+    entity_id last;
+    std::size_t count = 0;
+};
+
+} // namespace tolm::utility

@@ -1,0 +1,287 @@
+#pragma once
+
+#include "base/utility/pool_exception.hpp"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tolm::utility {
+
+namespace detail {
+
+// A T from the arguments: by its constructor, or by brace initialisation for
+// an aggregate on compilers without parenthesised aggregate initialisation.
+// The result initialises its destination in place.
+template <typename T, typename... Args>
+T make_value(Args&&... args) {
+    if constexpr (std::is_constructible_v<T, Args...>) {
+        return T(std::forward<Args>(args)...);
+    } else {
+        return T{std::forward<Args>(args)...};
+    }
+}
+
+} // namespace detail
+
+// Paged object pool with stable integer indices: index = page number * N +
+// slot. Values never move once their page exists; freed slots are reused
+// before the pool grows, the most recently freed first.
+template <typename T, std::size_t N>
+class pool {
+    static_assert(N > 0 && std::has_single_bit(N), "the page size is a power of two");
+    static_assert(N <= (std::size_t(1) << 30), "a page's indices fit in a signed 32-bit id");
+
+    static constexpr int page_shift = std::countr_zero(N);
+    static constexpr std::size_t max_pages = (std::size_t(1) << 31) / N;
+
+public:
+    class element {
+    public:
+        T& get_value() { return *std::launder(reinterpret_cast<T*>(storage)); }
+        T const& get_value() const { return *std::launder(reinterpret_cast<T const*>(storage)); }
+        int get_index() const { return index; }
+        bool is_used() const { return used; }
+
+    private:
+        friend class pool;
+
+        // Raw storage: a value lives here only while the slot is used.
+        alignas(T) std::byte storage[sizeof(T)];
+        element* next_free;
+        int index;
+        bool used;
+    };
+
+    template <bool is_const>
+    class basic_iterator {
+        using pool_type = std::conditional_t<is_const, pool const, pool>;
+
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = element;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::conditional_t<is_const, element const*, element*>;
+        using reference = std::conditional_t<is_const, element const&, element&>;
+
+        basic_iterator() = default;
+        basic_iterator(pool_type* owner, int index) : owner(owner), index(index) {}
+
+        // A non-const iterator converts to a const one.
+        template <bool other_const>
+        requires(is_const && !other_const) basic_iterator(basic_iterator<other_const> const& other)
+            : owner(other.owner), index(other.index) {}
+
+        reference operator*() const { return owner->get_pool_object(index); }
+        pointer operator->() const { return &**this; }
+
+        basic_iterator& operator++() {
+            *this = owner->next_used(index + 1);
+            return *this;
+        }
+
+        basic_iterator operator++(int) {
+            basic_iterator previous = *this;
+            ++*this;
+            return previous;
+        }
+
+        bool operator==(basic_iterator const& other) const {
+            return owner == other.owner && index == other.index;
+        }
+
+    private:
+        template <bool>
+        friend class basic_iterator;
+
+        pool_type* owner = nullptr;
+        int index = 0;
+    };
+
+    using iterator = basic_iterator<false>;
+    using const_iterator = basic_iterator<true>;
+
+    // A new pool has one page of N free slots.
+    pool() { add_page(); }
+
+    pool(pool const&) = delete;
+    pool& operator=(pool const&) = delete;
+
+    // Pages go first to last, each destroying the values of its used slots.
+    ~pool() {
+        for (page& p : pages) {
+            p.release();
+        }
+    }
+
+    // Takes a free slot (adding a page when none is left) and constructs the
+    // value in it. A constructor that throws leaves the slot free.
+    template <typename... Args>
+    element& emplace(Args&&... args) {
+        if (free_head == nullptr) {
+            add_page();
+        }
+        element* const slot = free_head;
+        free_head = slot->next_free;
+        slot->next_free = nullptr;
+        try {
+            ::new (static_cast<void*>(slot->storage)) T(detail::make_value<T>(std::forward<Args>(args)...));
+        } catch (...) {
+            slot->next_free = free_head;
+            free_head = slot;
+            throw;
+        }
+        slot->used = true;
+        return *slot;
+    }
+
+    // Appends a page whose slots, lowest first, become the free list. Only
+    // called when the free list is empty.
+    void add_page() {
+        if (pages.size() >= max_pages) {
+            throw pool_full_exception();
+        }
+        int const first = static_cast<int>(pages.size() * N);
+        pages.emplace_back();
+        element* const elements = pages.back().elements.get();
+        for (std::size_t s = N; s-- > 0;) {
+            elements[s].used = false;
+            elements[s].index = first + static_cast<int>(s);
+            elements[s].next_free = s + 1 < N ? &elements[s + 1] : nullptr;
+        }
+        free_head = &elements[0];
+    }
+
+    // Destroys the value at the index and makes its slot the next one handed
+    // out. An index that holds no value is refused, so the free list never
+    // takes a slot twice.
+    void erase(int index) {
+        element& slot = get_pool_object(index);
+        slot.used = false;
+        std::destroy_at(&slot.get_value());
+        slot.next_free = free_head;
+        free_head = &slot;
+    }
+
+    // Destroys every value and puts every slot of every page back on the free
+    // list in ascending index order, as in a new pool of as many pages.
+    void reset() {
+        for (page& p : pages) {
+            p.destroy_values();
+        }
+        element* next = nullptr;
+        for (std::size_t p = pages.size(); p-- > 0;) {
+            element* const elements = pages[p].elements.get();
+            for (std::size_t s = N; s-- > 0;) {
+                elements[s].next_free = next;
+                next = &elements[s];
+            }
+        }
+        free_head = next;
+    }
+
+    // The used slot at the index. An index outside the pages is refused with
+    // page_num_out_of_bounds_exception, a slot that holds no value with
+    // free_slot_exception.
+    element& get_pool_object(int index) {
+        element* const slot = find_slot(index);
+        if (!slot->used) {
+            throw free_slot_exception();
+        }
+        return *slot;
+    }
+
+    element const& get_pool_object(int index) const {
+        return const_cast<pool&>(*this).get_pool_object(index);
+    }
+
+    // The used slot at the index, or null for an index outside the pages or a
+    // free slot.
+    element* try_get_pool_object(int index) {
+        if (!in_pages(index)) {
+            return nullptr;
+        }
+        element& slot = slot_at(index);
+        return slot.used ? &slot : nullptr;
+    }
+
+    element const* try_get_pool_object(int index) const {
+        return const_cast<pool&>(*this).try_get_pool_object(index);
+    }
+
+    // The used slots in ascending index order.
+    iterator begin() { return next_used(0); }
+    iterator end() { return iterator(); }
+    const_iterator begin() const { return next_used(0); }
+    const_iterator end() const { return const_iterator(); }
+
+private:
+    class page {
+    public:
+        // Raw memory: no value is constructed with the page.
+        page() : elements(std::make_unique_for_overwrite<element[]>(N)) {}
+        page(page&&) noexcept = default;
+        page& operator=(page&&) noexcept = default;
+        ~page() { release(); }
+
+        void destroy_values() {
+            for (std::size_t s = 0; s < N; ++s) {
+                if (elements[s].used) {
+                    elements[s].used = false;
+                    std::destroy_at(&elements[s].get_value());
+                }
+            }
+        }
+
+        void release() {
+            if (elements != nullptr) {
+                destroy_values();
+                elements.reset();
+            }
+        }
+
+        std::unique_ptr<element[]> elements;
+    };
+
+    // The page number keeps the index's sign, so every negative index and
+    // every index past the last page falls outside.
+    bool in_pages(int index) const {
+        int const page_number = index >> page_shift;
+        return static_cast<unsigned>(page_number) < pages.size();
+    }
+
+    element& slot_at(int index) {
+        return pages[static_cast<std::size_t>(index >> page_shift)].elements[index & int(N - 1)];
+    }
+
+    element* find_slot(int index) {
+        if (!in_pages(index)) {
+            throw page_num_out_of_bounds_exception();
+        }
+        return &slot_at(index);
+    }
+
+    // The first used slot at or after the index, or the end.
+    iterator next_used(int index) {
+        std::size_t const count = pages.size() * N;
+        for (std::size_t i = static_cast<std::size_t>(index); i < count; ++i) {
+            if (slot_at(static_cast<int>(i)).used) {
+                return iterator(this, static_cast<int>(i));
+            }
+        }
+        return iterator();
+    }
+
+    const_iterator next_used(int index) const { return const_cast<pool&>(*this).next_used(index); }
+
+    std::vector<page> pages;
+    element* free_head = nullptr;
+};
+
+} // namespace tolm::utility

@@ -1,0 +1,275 @@
+#include "base/utility/component_system.hpp"
+#include "base/utility/inner_join_aspect.hpp"
+#include "support/becs_builder.hpp"
+#include "support/test_components.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using tolm::test::actor_component;
+using tolm::test::sound_component;
+using tolm::test::thing_component;
+using tolm::utility::component_system;
+using tolm::utility::entity_id;
+using tolm::utility::event_bus;
+using tolm::utility::inner_join_aspect;
+using step_time = tolm::utility::time;
+
+namespace {
+
+// A join whose per-entity update calls a hook; its per-entity draw records
+// that it ran.
+template <typename... Components>
+class hook_aspect : public inner_join_aspect<Components...> {
+public:
+    using hook = std::function<void(step_time, entity_id, Components&...)>;
+
+    hook_aspect(component_system& cs, hook on_update)
+        : inner_join_aspect<Components...>(cs), on_update(on_update) {}
+
+    using inner_join_aspect<Components...>::update;
+    using inner_join_aspect<Components...>::draw;
+
+    void update(step_time t, entity_id entity, Components&... components) override {
+        on_update(t, entity, components...);
+    }
+
+    void draw(step_time, entity_id, Components&...) override { ++per_entity_draws; }
+
+    hook on_update;
+    int per_entity_draws = 0;
+};
+
+using thing_aspect = hook_aspect<thing_component>;
+using actor_thing_aspect = hook_aspect<actor_component, thing_component>;
+
+class aspect_test : public ::testing::Test {
+protected:
+    entity_id make(std::vector<int> const& actors, std::vector<int> const& things) {
+        entity_id const e = cs.make_entity();
+        for (int value : actors) {
+            cs.emplace_component<actor_component>(e, value);
+        }
+        for (int value : things) {
+            cs.emplace_component<thing_component>(e, value);
+        }
+        return e;
+    }
+
+    event_bus root;
+    component_system cs{&root};
+    step_time const step{step_time(48, 32)};
+};
+
+TEST_F(aspect_test, construction_registers_empty_pools_for_the_joined_types) {
+    cs.emplace_aspect<actor_thing_aspect>([](step_time, entity_id, actor_component&, thing_component&) {});
+    EXPECT_EQ(tolm::test::registered_pools(cs),
+              (std::vector<std::uint32_t>{thing_component::type_id, actor_component::type_id}));
+}
+
+TEST_F(aspect_test, a_join_over_an_empty_pool_makes_no_call) {
+    int calls = 0;
+    cs.emplace_aspect<thing_aspect>([&](step_time, entity_id, thing_component&) { ++calls; });
+    make({1}, {}); // an actor only
+    cs.update(step);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(aspect_test, a_two_type_join_calls_once_per_pair_newest_first_and_skips_incomplete_entities) {
+    std::vector<std::string> calls;
+    cs.emplace_aspect<actor_thing_aspect>([&](step_time t, entity_id e, actor_component& a,
+                                              thing_component& b) {
+        EXPECT_EQ(t.get_current().milliseconds, 48u);
+        EXPECT_EQ(t.get_elapsed_seconds(), 0.016);
+        calls.push_back(std::to_string(e) + ":" + std::to_string(a.value) + "/" + std::to_string(b.value));
+    });
+    auto const plain = make({1}, {2});
+    auto const two_actors = make({10, 11}, {12});
+    auto const pairs = make({20, 21}, {22, 23});
+    make({}, {30}); // a thing without an actor
+    make({40}, {}); // an actor without a thing
+    cs.update(step);
+
+    std::map<int, std::vector<std::string>> by_entity;
+    for (auto const& call : calls) {
+        by_entity[std::stoi(call)].push_back(call);
+    }
+    EXPECT_EQ(calls.size(), 7u);
+    EXPECT_EQ(by_entity[plain], (std::vector<std::string>{"0:1/2"}));
+    EXPECT_EQ(by_entity[two_actors], (std::vector<std::string>{"1:11/12", "1:10/12"}));
+    EXPECT_EQ(by_entity[pairs], (std::vector<std::string>{"2:21/23", "2:21/22", "2:20/23", "2:20/22"}));
+    // An entity's calls are adjacent.
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (std::stoi(calls[i]) != std::stoi(calls[i + 1])) {
+            for (std::size_t j = i + 1; j < calls.size(); ++j) {
+                EXPECT_NE(std::stoi(calls[i]), std::stoi(calls[j]));
+            }
+        }
+    }
+}
+
+TEST_F(aspect_test, aspects_update_in_the_order_they_were_added_and_draw_reaches_no_entity) {
+    std::vector<std::string> calls;
+    make({1}, {2});
+    auto& second_added = cs.emplace_aspect<thing_aspect>(
+        [&](step_time, entity_id, thing_component&) { calls.push_back("thing"); });
+    auto& first_added = cs.emplace_aspect<actor_thing_aspect>(
+        [&](step_time, entity_id, actor_component&, thing_component&) { calls.push_back("actor+thing"); });
+    cs.update(step);
+    cs.update(step);
+    EXPECT_EQ(calls, (std::vector<std::string>{"thing", "actor+thing", "thing", "actor+thing"}));
+
+    calls.clear();
+    cs.draw(step);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(second_added.per_entity_draws, 0);
+    EXPECT_EQ(first_added.per_entity_draws, 0);
+}
+
+TEST_F(aspect_test, a_handler_may_erase_its_own_entity) {
+    std::vector<int> visited;
+    for (int i = 0; i < 40; ++i) {
+        make({i}, {i});
+    }
+    cs.emplace_aspect<thing_aspect>([&](step_time, entity_id e, thing_component&) {
+        visited.push_back(e);
+        if (e % 3 == 0) {
+            cs.erase_entity(e);
+        }
+    });
+    cs.emplace_aspect<actor_thing_aspect>([&](step_time, entity_id e, actor_component&, thing_component&) {
+        visited.push_back(1000 + e);
+        if (e % 3 == 1) {
+            cs.erase_entity(e);
+        }
+    });
+    cs.update(step);
+
+    std::multiset<int> expected;
+    for (int e = 0; e < 40; ++e) {
+        expected.insert(e);
+        if (e % 3 != 0) {
+            expected.insert(1000 + e);
+        }
+    }
+    EXPECT_EQ(std::multiset<int>(visited.begin(), visited.end()), expected);
+    EXPECT_EQ(cs.get_pool<thing_component>().size(), 13u); // 2, 5, ..., 38
+}
+
+// Every call of the pass adds entities and components, enough to rehash the
+// indices many times, and erases its own entity now and then (its id is then
+// the next one made). The pass visits each entity present at its start once
+// per pair, and nothing made during it.
+TEST_F(aspect_test, a_handler_may_create_entities_and_components_while_the_pass_runs) {
+    std::set<int> original;
+    for (int i = 0; i < 300; ++i) {
+        original.insert(make({i}, {i}));
+    }
+    std::map<int, int> calls;
+    int created = 0;
+    cs.emplace_aspect<actor_thing_aspect>(
+        [&](step_time, entity_id e, actor_component& a, thing_component& b) {
+            ++calls[e];
+            EXPECT_EQ(a.value, b.value);
+            if (e % 5 == 0) {
+                cs.erase_entity(e);
+            }
+            for (int k = 0; k < 30; ++k) {
+                entity_id const fresh = cs.make_entity();
+                cs.emplace_component<thing_component>(fresh, -1);
+                cs.emplace_component<actor_component>(fresh, -1);
+                cs.emplace_component<sound_component>(fresh, -1);
+                ++created;
+            }
+            // A newer actor on the entity itself, and on one the pass has yet
+            // to reach: neither is visited in this pass.
+            if (e % 5 != 0) {
+                cs.emplace_component<actor_component>(e, -2);
+            }
+            if (e + 1 < 300 && (e + 1) % 5 != 0) {
+                cs.emplace_component<actor_component>(e + 1, -2);
+            }
+        });
+    cs.update(step);
+
+    EXPECT_EQ(created, 300 * 30);
+    std::map<int, int> expected;
+    for (int e : original) {
+        expected[e] = 1;
+    }
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(aspect_test, a_one_type_handler_may_create_entities_and_components_while_the_pass_runs) {
+    std::set<int> original;
+    for (int i = 0; i < 300; ++i) {
+        original.insert(make({}, {i}));
+    }
+    std::multiset<int> visited;
+    cs.emplace_aspect<thing_aspect>([&](step_time, entity_id e, thing_component& c) {
+        visited.insert(e);
+        EXPECT_EQ(c.value, e);
+        for (int k = 0; k < 30; ++k) {
+            cs.emplace_component<thing_component>(cs.make_entity(), -1);
+        }
+        cs.emplace_component<thing_component>(e, -2);
+        if (e % 4 == 0) {
+            cs.erase_entity(e);
+        }
+    });
+    cs.update(step);
+    EXPECT_EQ(visited, std::multiset<int>(original.begin(), original.end()));
+    EXPECT_EQ(cs.get_pool<thing_component>().size(), 300u * 30 + 300 / 4 * 3 * 2);
+}
+
+TEST_F(aspect_test, components_erased_before_the_pass_reaches_them_are_skipped) {
+    for (int i = 0; i < 50; ++i) {
+        make({i}, {i});
+    }
+    std::set<int> erased;
+    std::vector<int> visited;
+    cs.emplace_aspect<actor_thing_aspect>([&](step_time, entity_id e, actor_component&, thing_component&) {
+        visited.push_back(e);
+        // Erase some entity not visited yet.
+        for (int other = 0; other < 50; ++other) {
+            if (other != e && !erased.count(other) &&
+                std::find(visited.begin(), visited.end(), other) == visited.end()) {
+                cs.erase_entity(other);
+                erased.insert(other);
+                break;
+            }
+        }
+    });
+    cs.update(step);
+    EXPECT_EQ(visited.size() + erased.size(), 50u);
+    for (int e : visited) {
+        EXPECT_EQ(erased.count(e), 0u) << e;
+    }
+}
+
+TEST_F(aspect_test, a_nested_pass_of_the_same_aspect_runs_on_its_own_walk) {
+    for (int i = 0; i < 4; ++i) {
+        make({}, {i});
+    }
+    int calls = 0;
+    bool nested = false;
+    thing_aspect* self = nullptr;
+    self = &cs.emplace_aspect<thing_aspect>([&](step_time t, entity_id, thing_component&) {
+        ++calls;
+        if (!nested) {
+            nested = true;
+            self->update(t);
+        }
+    });
+    cs.update(step);
+    EXPECT_EQ(calls, 8);
+}
+
+} // namespace
