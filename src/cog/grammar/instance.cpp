@@ -119,6 +119,40 @@ void instance::stop(text::location const& location) {
     }
 }
 
+bool instance::nest(ast::expression const* node, std::initializer_list<ast::expression const*> children,
+                    text::location const& location) {
+    unsigned int deepest = 0;
+    for (auto const* child : children) {
+        deepest = std::max(deepest, depth_of(child));
+    }
+    return set_depth(node, deepest, location);
+}
+
+bool instance::nest(ast::expression const* node, std::vector<ast::expression*> const& children,
+                    text::location const& location) {
+    unsigned int deepest = 0;
+    for (auto const* child : children) {
+        deepest = std::max(deepest, depth_of(child));
+    }
+    return set_depth(node, deepest, location);
+}
+
+unsigned int instance::depth_of(ast::expression const* node) const {
+    auto const it = depths.find(node);
+    return it == depths.end() ? 1u : it->second;
+}
+
+bool instance::set_depth(ast::expression const* node, unsigned int child_depth,
+                         text::location const& location) {
+    unsigned int const depth = child_depth + 1;
+    if (depth > max_expression_depth) {
+        report.add_error("parser", "expression nested too deeply", location);
+        return false;
+    }
+    depths[node] = depth;
+    return true;
+}
+
 char* instance::copy_text(char const* text, std::size_t length) {
     auto* const copy = static_cast<char*>(std::malloc(length + 1));
     if (copy == nullptr) {

@@ -3,13 +3,17 @@
 #include "base/diagnostics/report.hpp"
 #include "base/text/location.hpp"
 #include "base/text/source.hpp"
+#include "cog/ast/expressions.hpp"
 #include "cog/ast/factory.hpp"
 #include "cog/ast/translation_unit.hpp"
 
 #include <boost/filesystem/path.hpp>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace tolm::cog::grammar {
 
@@ -21,6 +25,10 @@ public:
     // No token may be longer: the scanner reports a longer one and ends the
     // input there. String literals are held to the same length.
     static constexpr std::size_t max_token_length = 8192;
+
+    // No expression may nest deeper: the stages walk trees recursively, and
+    // left-recursive operator chains would otherwise grow without bound.
+    static constexpr unsigned int max_expression_depth = 1000;
 
     instance(text::source& source, ast::factory& factory, diagnostics::report& report);
     ~instance();
@@ -61,6 +69,14 @@ public:
     void stop(text::location const& location);
     bool is_stopped() const { return stopped; }
 
+    // Records the depth of a new expression over its subexpressions; past
+    // max_expression_depth it reports the error at the location and gives
+    // false, and the parse is to be abandoned.
+    bool nest(ast::expression const* node, std::initializer_list<ast::expression const*> children,
+              text::location const& location);
+    bool nest(ast::expression const* node, std::vector<ast::expression*> const& children,
+              text::location const& location);
+
     // A separately allocated, zero-terminated copy that the parser releases
     // with release_text.
     static char* copy_text(char const* text, std::size_t length);
@@ -82,6 +98,12 @@ private:
     bool input_ended = false;
     bool token_too_long = false;
     bool stopped = false;
+
+    // The depth of every expression above the leaves, which have depth 1.
+    std::unordered_map<ast::expression const*, unsigned int> depths;
+
+    unsigned int depth_of(ast::expression const* node) const;
+    bool set_depth(ast::expression const* node, unsigned int child_depth, text::location const& location);
 };
 
 } // namespace tolm::cog::grammar

@@ -49,21 +49,29 @@ void gra_error(tolm::text::location* location, tolm::cog::grammar::instance* ins
 // before it.
 #define YYLLOC_DEFAULT(current, rhs, count)                                    \
     do {                                                                       \
-        if(count) {                                                            \
+        if (count) {                                                            \
             (current).filename = YYRHSLOC(rhs, count).filename;                \
             (current).first_line = YYRHSLOC(rhs, 1).first_line;               \
             (current).first_col = YYRHSLOC(rhs, 1).first_col;                 \
             (current).last_line = YYRHSLOC(rhs, count).last_line;             \
             (current).last_col = YYRHSLOC(rhs, count).last_col;               \
-        }                                                                      \
-        else {                                                                 \
+        } else {                                                               \
             (current).filename = YYRHSLOC(rhs, 0).filename;                    \
             (current).first_line = (current).last_line = YYRHSLOC(rhs, 0).last_line; \
             (current).first_col = (current).last_col = YYRHSLOC(rhs, 0).last_col;    \
         }                                                                      \
-    } while(0)
+    } while (0)
 
 #define scanner_handle (instance->get_scanner())
+
+// Records an expression's depth; an expression nested too deeply ends the
+// parse, releasing what the stack holds.
+#define NEST(node, location, ...)                              \
+    do {                                                       \
+        if (!instance->nest((node), __VA_ARGS__, (location))) { \
+            YYABORT;                                           \
+        }                                                      \
+    } while (0)
 
 namespace ast = tolm::cog::ast;
 namespace grammar = tolm::cog::grammar;
@@ -71,21 +79,18 @@ namespace grammar = tolm::cog::grammar;
 namespace {
 
 // Takes over a text that the scanner allocated and releases it.
-std::string take(char* text)
-{
+std::string take(char* text) {
     std::unique_ptr<char, void (*)(char*)> const owned(text, grammar::instance::release_text);
     return std::string(text);
 }
 
 template <typename T, typename... ArgT>
-T* make(grammar::instance* instance, tolm::text::location const& location, ArgT&&... args)
-{
+T* make(grammar::instance* instance, tolm::text::location const& location, ArgT&&... args) {
     return instance->get_factory().make<T>(location, std::forward<ArgT>(args)...);
 }
 
 template <typename T>
-std::vector<T*>* make_list(grammar::instance* instance)
-{
+std::vector<T*>* make_list(grammar::instance* instance) {
     return instance->get_factory().make_list<T>();
 }
 
@@ -162,12 +167,12 @@ symbol_section
 symbol_seq
     : symbol {
           $$ = make_list<ast::symbol>(instance);
-          if($1 != nullptr) {
+          if ($1 != nullptr) {
               $$->push_back($1);
           } }
     | symbol_seq symbol {
           $$ = $1;
-          if($2 != nullptr) {
+          if ($2 != nullptr) {
               $$->push_back($2);
           } }
     ;
@@ -272,49 +277,58 @@ for_optional_expression
 
 expression
     : assignment_expression
-    | expression ',' assignment_expression { $$ = make<ast::comma_expression>(instance, @$, $1, $3); }
+    | expression ',' assignment_expression {
+          $$ = make<ast::comma_expression>(instance, @$, $1, $3);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 assignment_expression
     : logical_or_expression
     | unary_expression '=' assignment_expression {
-          $$ = make<ast::assignment_expression>(instance, @$, $1, $3); }
+          $$ = make<ast::assignment_expression>(instance, @$, $1, $3);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 logical_or_expression
     : logical_and_expression
     | logical_or_expression LOGICAL_OR_OP logical_and_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::logical_or); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::logical_or);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 logical_and_expression
     : inclusive_or_expression
     | logical_and_expression LOGICAL_AND_OP inclusive_or_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::logical_and); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::logical_and);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 inclusive_or_expression
     : exclusive_or_expression
     | inclusive_or_expression '|' exclusive_or_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_or); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_or);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 exclusive_or_expression
     : and_expression
     | exclusive_or_expression '^' and_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_xor); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_xor);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 and_expression
     : equality_expression
     | and_expression '&' equality_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_and); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, ast::infix_operator::bitwise_and);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 equality_expression
     : relational_expression
     | equality_expression equality_operator relational_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 equality_operator
@@ -325,7 +339,8 @@ equality_operator
 relational_expression
     : additive_expression
     | relational_expression relational_operator additive_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 relational_operator
@@ -338,7 +353,8 @@ relational_operator
 additive_expression
     : multiplicative_expression
     | additive_expression additive_operator multiplicative_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 additive_operator
@@ -349,7 +365,8 @@ additive_operator
 multiplicative_expression
     : unary_expression
     | multiplicative_expression multiplicative_operator unary_expression {
-          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2); }
+          $$ = make<ast::infix_expression>(instance, @$, $1, $3, $2);
+          NEST($$, @$, {$1, $3}); }
     ;
 
 multiplicative_operator
@@ -360,7 +377,9 @@ multiplicative_operator
 
 unary_expression
     : postfix_expression
-    | unary_operator unary_expression { $$ = make<ast::unary_expression>(instance, @$, $2, $1); }
+    | unary_operator unary_expression {
+          $$ = make<ast::unary_expression>(instance, @$, $2, $1);
+          NEST($$, @$, {$2}); }
     ;
 
 unary_operator
@@ -371,11 +390,14 @@ unary_operator
 
 postfix_expression
     : primary_expression
-    | IDENTIFIER '[' expression ']' { $$ = make<ast::subscript_expression>(instance, @$, take($1), $3); }
+    | IDENTIFIER '[' expression ']' {
+          $$ = make<ast::subscript_expression>(instance, @$, take($1), $3);
+          NEST($$, @$, {$3}); }
     | IDENTIFIER '(' ')' {
           $$ = make<ast::method_call_expression>(instance, @$, take($1), make_list<ast::expression>(instance)); }
     | IDENTIFIER '(' argument_expression_list ')' {
-          $$ = make<ast::method_call_expression>(instance, @$, take($1), $3); }
+          $$ = make<ast::method_call_expression>(instance, @$, take($1), $3);
+          NEST($$, @$, *$3); }
     ;
 
 argument_expression_list
@@ -418,9 +440,8 @@ namespace {
 
 // The names that messages show: the grammar's own, except for the end of
 // input and the undefined token.
-char const* display_name(yysymbol_kind_t symbol)
-{
-    switch(symbol) {
+char const* display_name(yysymbol_kind_t symbol) {
+    switch (symbol) {
     case YYSYMBOL_YYEOF:
         return "$end";
     case YYSYMBOL_YYUNDEF:
@@ -434,8 +455,7 @@ char const* display_name(yysymbol_kind_t symbol)
 
 // "syntax error, unexpected X", then ", expecting A or B ..." when the state
 // could shift at most four tokens.
-static int yyreport_syntax_error(yypcontext_t const* context, tolm::cog::grammar::instance* instance)
-{
+static int yyreport_syntax_error(yypcontext_t const* context, tolm::cog::grammar::instance* instance) {
     tolm::text::location* const location = yypcontext_location(context);
     std::string message;
     try {
@@ -443,12 +463,11 @@ static int yyreport_syntax_error(yypcontext_t const* context, tolm::cog::grammar
         int const count = yypcontext_expected_tokens(context, expected, 4);
         message = "syntax error, unexpected ";
         message += display_name(yypcontext_token(context));
-        for(int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             message += i == 0 ? ", expecting " : " or ";
             message += display_name(expected[i]);
         }
-    }
-    catch(std::bad_alloc const&) {
+    } catch (std::bad_alloc const&) {
         gra_error(location, instance, "syntax error");
         return 0;
     }
@@ -456,7 +475,6 @@ static int yyreport_syntax_error(yypcontext_t const* context, tolm::cog::grammar
     return 0;
 }
 
-void gra_error(tolm::text::location* location, tolm::cog::grammar::instance* instance, char const* message)
-{
+void gra_error(tolm::text::location* location, tolm::cog::grammar::instance* instance, char const* message) {
     instance->get_report().add_error("parser", message, *location);
 }

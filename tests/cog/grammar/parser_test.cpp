@@ -244,9 +244,11 @@ TEST(cog_parser, fills_a_fixed_stack_of_200_states) {
 
     // Long left-recursive sequences do not deepen the stack.
     std::string sum = code_head + "x = 0";
+    for (int i = 0; i < 990; ++i) {
+        sum += " + a";
+    }
     std::string statements;
     for (int i = 0; i < 5000; ++i) {
-        sum += " + a";
         statements += "f(1, 2, 3);\n";
     }
     parse_result wide;
@@ -254,6 +256,49 @@ TEST(cog_parser, fills_a_fixed_stack_of_200_states) {
     EXPECT_NE(wide.unit, nullptr);
     EXPECT_EQ(wide.report.get_error_count(), 0u);
     EXPECT_EQ(wide.unit->code->size(), 5001u);
+}
+
+// Later stages walk trees recursively, so no expression may nest deeper than
+// 1000 levels, however it is built.
+TEST(cog_parser, refuses_expressions_nested_too_deeply) {
+    auto const chain = [](std::string const& op, int terms) {
+        std::string text = "a";
+        for (int i = 1; i < terms; ++i) {
+            text += op + "a";
+        }
+        return text;
+    };
+    struct depth_case {
+        char const* name;
+        std::string code;
+        bool accepted;
+    };
+    std::vector<depth_case> const cases = {
+        {"sum of 1000 terms", chain(" + ", 1000) + ";", true},
+        {"sum of 1001 terms", chain(" + ", 1001) + ";", false},
+        {"assigned sum of 999 terms", "x = " + chain(" - ", 999) + ";", true},
+        {"assigned sum of 1000 terms", "x = " + chain(" - ", 1000) + ";", false},
+        {"comma chain", chain(", ", 1001) + ";", false},
+        {"argument", "f(b, " + chain(" * ", 1000) + ");", false},
+        {"subscript", "b[" + chain(" | ", 1000) + "];", false},
+        {"unary", "-(" + chain(" && ", 1000) + ");", false},
+        {"operands in parentheses", "(" + chain(" + ", 500) + ") * (" + chain(" + ", 501) + ");", true},
+        {"chains in parentheses", "(" + chain(" + ", 500) + ") + " + chain(" + ", 501) + ";", false},
+        {"a million terms", chain("+", 1000000) + ";", false},
+    };
+    for (auto const& c : cases) {
+        parse_result result;
+        parse(code_head + "lbl: " + c.code + "\nend", result);
+        EXPECT_EQ(result.unit != nullptr, c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(result.report.get_error_count(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(messages(result.report), "expression nested too deeply") << c.name;
+            ASSERT_EQ(result.report.get_errors().size(), 1u) << c.name;
+            EXPECT_EQ(result.report.get_errors()[0].stage, "parser");
+            EXPECT_EQ(result.report.get_errors()[0].location.first_line, 4u);
+        }
+    }
 }
 
 // The sanitizer build checks that no text or node outlives its parse.
