@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/text/token.hpp"
+#include "base/text/tokenizer.hpp"
+
+namespace tolm::content::loaders {
+
+// The next token's value as T (int, unsigned int or float); a token without
+// one throws text::invalid_numeric_conversion_exception.
+template <typename T>
+T read_number(text::tokenizer& tokenizer) {
+    text::token token;
+    tokenizer.get_token(token);
+    return token.get_numeric_value<T>();
+}
+
+// A real stored as a 64-bit float; the tokenizer converts to float at most.
+inline double read_real(text::tokenizer& tokenizer) {
+    return static_cast<double>(read_number<float>(tokenizer));
+}
+
+// The "n:" that opens an entry line of the sectioned formats: a number,
+// ignored, and a colon.
+inline void skip_entry_label(text::tokenizer& tokenizer) {
+    read_number<int>(tokenizer);
+    tokenizer.assert_punctuator(":");
+}
+
+} // namespace tolm::content::loaders
