@@ -1,0 +1,191 @@
+#include "game/content/loaders/material_loader.hpp"
+#include "base/diagnostics/helper.hpp"
+#include "base/io/exception.hpp"
+#include "game/content/assets/material.hpp"
+#include "game/content/loaders/little_endian.hpp"
+#include "game/content/loaders/pixels.hpp"
+
+#include <GL/glew.h>
+#include <array>
+#include <boost/format.hpp>
+#include <cstring>
+
+namespace tolm::content::loaders {
+
+std::vector<boost::filesystem::path> const material_loader::asset_root_path = {"mat", "3do/mat"};
+
+namespace {
+
+constexpr char const* stage = "material_loader::deserialize";
+
+constexpr std::uint32_t mat_version = 50;
+constexpr std::int32_t color_material = 0;
+constexpr std::int32_t texture_material = 2;
+
+// Header fields, as offsets into the 68 bytes after the version.
+constexpr std::size_t type_offset = 8 - 8;
+constexpr std::size_t record_count_offset = 12 - 8;
+constexpr std::size_t second_transparent_offset = 20 - 8;
+constexpr std::size_t bits_per_pixel_offset = 24 - 8;
+
+constexpr std::size_t color_record_size = 24;
+constexpr std::size_t texture_record_size = 40;
+constexpr std::size_t texture_header_size = 24;
+
+// A colour cel's side.
+constexpr int color_side = 16;
+
+} // namespace
+
+material_loader::material_loader(assets::colormap const& colormap) : colormap(colormap) {}
+
+std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path const& filename,
+                                                    io::read_only_file& file, content_manager&,
+                                                    diagnostics::report& report) {
+    auto result = std::make_unique<assets::material>();
+    diagnostics::error_location const location(filename, 0, 0, 0, 0);
+    auto const corrupt = [&] {
+        diagnostics::helper::file_corrupt(report, stage, location);
+        return io::file_corrupt_exception();
+    };
+
+    std::array<unsigned char, 4> magic;
+    file.read(magic.data(), magic.size());
+    if (std::memcmp(magic.data(), "MAT ", 4) != 0) {
+        throw corrupt();
+    }
+    if (read_u32(file) != mat_version) {
+        throw corrupt();
+    }
+
+    std::array<unsigned char, 68> header;
+    file.read(header.data(), header.size());
+    std::int32_t const type = get_i32(&header[type_offset]);
+    std::int32_t const record_count = get_i32(&header[record_count_offset]);
+    std::uint32_t const second_transparent = get_u32(&header[second_transparent_offset]);
+    std::uint32_t const bits_per_pixel = get_u32(&header[bits_per_pixel_offset]);
+    if (bits_per_pixel != 8) {
+        report.add_error(stage, (boost::format("%d bit materials not supported") % bits_per_pixel).str(),
+                         location);
+        throw io::file_corrupt_exception();
+    }
+
+    auto const& palette = colormap.palette;
+    auto const& light_palette = colormap.light_palette;
+
+    if (type == color_material) {
+        math::box<2, int> const cel_size({0, 0}, {color_side, color_side});
+        for (std::int32_t i = 0; i < record_count; ++i) {
+            std::array<unsigned char, color_record_size> record;
+            file.read(record.data(), record.size());
+            std::array<unsigned char, color_side * color_side> indices;
+            indices.fill(record[4]);
+
+            rgba_image const diffuse = indexed_to_rgba(indices.data(), indices.size(), palette);
+            unsigned int const diffuse_name = LoadMaterialFromMemory(color_side, color_side, diffuse.data());
+            rgba_image const light = indexed_to_rgba(indices.data(), indices.size(), light_palette);
+            unsigned int const light_name = LoadMaterialFromMemory(color_side, color_side, light.data());
+            // Built before it is stored, so that a failed append deletes its textures.
+            assets::material_cel cel(diffuse_name, light_name, cel_size);
+            result->cels.push_back(std::move(cel));
+            result->size = cel_size;
+        }
+    } else if (type == texture_material && record_count != 0) {
+        if (record_count < 0) {
+            throw corrupt();
+        }
+        if (std::uint64_t{static_cast<std::uint32_t>(record_count)} * texture_record_size >
+            bytes_left(file)) {
+            throw io::file_read_exception();
+        }
+        std::vector<std::uint32_t> transparent(static_cast<std::size_t>(record_count));
+        for (auto& index : transparent) {
+            std::array<unsigned char, texture_record_size> record;
+            file.read(record.data(), record.size());
+            index = get_u32(&record[4]);
+        }
+
+        for (std::int32_t i = 0; i < record_count; ++i) {
+            std::array<unsigned char, texture_header_size> texture_header;
+            file.read(texture_header.data(), texture_header.size());
+            std::int32_t width = get_i32(&texture_header[0]);
+            std::int32_t height = get_i32(&texture_header[4]);
+            bool const has_transparency = get_u32(&texture_header[8]) != 0;
+            std::int32_t const mipmap_count = get_i32(&texture_header[20]);
+            // A cel without pixels would leave a size of zero for users to
+            // divide by; negative sides have no meaning.
+            if (width <= 0 || height <= 0) {
+                throw corrupt();
+            }
+            result->size = math::box<2, int>({0, 0}, {width, height});
+
+            std::uint64_t const pixel_count = std::uint64_t(width) * std::uint64_t(height);
+            if (pixel_count > bytes_left(file)) {
+                throw io::file_read_exception();
+            }
+            std::vector<unsigned char> indices(static_cast<std::size_t>(pixel_count));
+            file.read(indices.data(), static_cast<unsigned int>(indices.size()));
+
+            rgba_image diffuse = indexed_to_rgba(indices.data(), indices.size(), palette);
+            if (has_transparency) {
+                make_transparent(diffuse, indices.data(), transparent[static_cast<std::size_t>(i)],
+                                 second_transparent);
+            }
+            unsigned int const diffuse_name = LoadMaterialFromMemory(
+                static_cast<unsigned int>(width), static_cast<unsigned int>(height), diffuse.data());
+            rgba_image const light = indexed_to_rgba(indices.data(), indices.size(), light_palette);
+            unsigned int const light_name = LoadMaterialFromMemory(
+                static_cast<unsigned int>(width), static_cast<unsigned int>(height), light.data());
+            assets::material_cel cel(diffuse_name, light_name, result->size);
+            result->cels.push_back(std::move(cel));
+
+            // The file's own smaller levels are skipped; the GL builds the chain.
+            // Once a side reaches 0 every further level is empty.
+            for (std::int32_t k = 1; k < mipmap_count; ++k) {
+                width >>= 1;
+                height >>= 1;
+                if (width == 0 || height == 0) {
+                    break;
+                }
+                std::uint64_t const level_size = std::uint64_t(width) * std::uint64_t(height);
+                // Checked here as well: not every file refuses a seek past its end.
+                if (level_size > bytes_left(file)) {
+                    throw io::file_seek_exception();
+                }
+                file.seek(static_cast<int>(level_size));
+            }
+        }
+    }
+
+    return result;
+}
+
+unsigned int LoadMaterialFromMemory(unsigned int width, unsigned int height, unsigned char const* rgba) {
+#if TOLM_FUZZING
+    // Fuzz runs have no GL context.
+    (void)width;
+    (void)height;
+    (void)rgba;
+    return assets::texture::no_texture;
+#else
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // The anisotropy limit is an extension's: asked for only where it exists.
+    if (GLEW_EXT_texture_filter_anisotropic) {
+        GLfloat max_anisotropy = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, max_anisotropy);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+#endif
+}
+
+} // namespace tolm::content::loaders
