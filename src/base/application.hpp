@@ -99,12 +99,8 @@ public:
             presenter->stop();
         }
 
-        auto new_bus = std::make_unique<utility::event_bus>(&root_bus);
-        std::unique_ptr<P> new_presenter(mapper->get_presenter(place));
-        // The previous presenter goes before the bus it may still refer to.
-        presenter = std::move(new_presenter);
-        presenter_bus = std::move(new_bus);
-
+        presenter_bus = std::make_unique<utility::event_bus>(&root_bus);
+        presenter = std::unique_ptr<P>(mapper->get_presenter(place));
         if (presenter != nullptr) {
             presenter->start(*presenter_bus);
         }
@@ -358,6 +354,7 @@ private:
     std::map<int, utility::maybe<view*>> views;
 
     bool running = false;
+    // Microseconds of frame time not yet run as steps.
     std::int64_t accumulator = 0;
 
     M const* mapper;

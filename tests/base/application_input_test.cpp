@@ -27,7 +27,7 @@ public:
 
 // One adapter per layer, or none: which wants mouse focus, hides the
 // cursor, wants keyboard focus.
-struct adapter_spec {
+struct adapter_setup {
     bool mouse;
     bool hide;
     bool keyboard;
@@ -35,8 +35,8 @@ struct adapter_spec {
 
 struct focus_case {
     char const* name;
-    std::optional<adapter_spec> low;
-    std::optional<adapter_spec> middle;
+    std::optional<adapter_setup> low;
+    std::optional<adapter_setup> middle;
     bool passthrough_high; // the highest layer holds a pass-through adapter
     int mouse_layer;       // 1 low, 2 middle, 3 high, 0 none
     int keyboard_layer;
@@ -56,11 +56,11 @@ TEST_P(frame_focus_test, the_highest_adapter_that_wants_each_focus_takes_it) {
     polling_target target;
     tolm::input::passthrough_input_adapter<polling_target> passthrough(target);
 
-    auto add_view = [&](test_layer layer, std::optional<adapter_spec> const& spec) {
+    auto add_view = [&](test_layer layer, std::optional<adapter_setup> const& setup) {
         views.push_back(std::make_unique<recording_view>("view"));
-        if (spec) {
+        if (setup) {
             adapters[static_cast<std::size_t>(layer)] =
-                std::make_unique<recording_adapter>(spec->mouse, spec->hide, spec->keyboard);
+                std::make_unique<recording_adapter>(setup->mouse, setup->hide, setup->keyboard);
             views.back()->adapter = adapters[static_cast<std::size_t>(layer)].get();
         }
         app->set_view(layer, views.back().get());
@@ -101,13 +101,13 @@ TEST_P(frame_focus_test, the_highest_adapter_that_wants_each_focus_takes_it) {
 
 INSTANTIATE_TEST_SUITE_P(
     frame, frame_focus_test,
-    ::testing::Values(focus_case{"passthrough_on_top_takes_everything", adapter_spec{true, false, true},
-                                 adapter_spec{true, false, true}, true, 3, 3, false},
-                      focus_case{"each_focus_to_the_highest_that_wants_it", adapter_spec{true, true, true},
-                                 adapter_spec{true, false, false}, false, 2, 1, true},
-                      focus_case{"no_adapter_wants_the_keyboard", adapter_spec{true, true, false},
+    ::testing::Values(focus_case{"passthrough_on_top_takes_everything", adapter_setup{true, false, true},
+                                 adapter_setup{true, false, true}, true, 3, 3, false},
+                      focus_case{"each_focus_to_the_highest_that_wants_it", adapter_setup{true, true, true},
+                                 adapter_setup{true, false, false}, false, 2, 1, true},
+                      focus_case{"no_adapter_wants_the_keyboard", adapter_setup{true, true, false},
                                  std::nullopt, false, 1, 0, false},
-                      focus_case{"no_adapter_wants_the_mouse", std::nullopt, adapter_spec{false, true, true},
+                      focus_case{"no_adapter_wants_the_mouse", std::nullopt, adapter_setup{false, true, true},
                                  false, 0, 2, std::nullopt},
                       focus_case{"no_adapter_at_all", std::nullopt, std::nullopt, false, 0, 0, std::nullopt}),
     [](auto const& info) { return std::string(info.param.name); });
@@ -254,6 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A sequence of place switches: the place numbers (negative: the mapper
 // makes no presenter), whether presenters may stop, and the log it leaves.
+// The mapper fires a focus event as it maps: the previous presenter's bus is
+// gone by then, so the presenter being replaced does not see it.
 struct place_case {
     char const* name;
     std::vector<int> places;
@@ -270,6 +272,7 @@ class frame_place_test : public frame_fixture, public ::testing::WithParamInterf
 TEST_P(frame_place_test, switches_presenters_as_can_stop_allows) {
     place_case const& c = GetParam();
     mapper.stoppable = c.stoppable;
+    mapper.announce_on = &app->get_event_bus();
     for (int place : c.places) {
         app->set_place(test_place{place});
     }

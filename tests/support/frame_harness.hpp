@@ -226,6 +226,9 @@ class test_mapper {
 public:
     std::unique_ptr<application_presenter> get_presenter(test_place const& place) const {
         log->push_back("map " + std::to_string(place.number));
+        if (announce_on != nullptr) {
+            announce_on->fire_event(events::window_focus{true});
+        }
         if (place.number < 0) {
             return nullptr;
         }
@@ -236,6 +239,9 @@ public:
 
     std::vector<std::string>* log = nullptr;
     bool stoppable = true;
+    // When set, every mapping fires a focus event on this bus first, which
+    // the presenters whose buses are still attached see.
+    utility::event_bus* announce_on = nullptr;
     mutable test_presenter* last = nullptr;
 };
 

@@ -42,6 +42,7 @@ public:
             typename T::loader loader(std::move(args)...);
             id = internal_load(name, T::loader::asset_root_path, loader).second;
         }
+        // Refuses an asset of another type.
         get_asset<T>(id);
         return id;
     }

@@ -62,6 +62,7 @@ void depth_render_target::bind_texture() const {
 }
 
 void depth_render_target::release_texture() {
+    // A target that owns nothing makes no GL call.
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
     }

@@ -62,7 +62,7 @@ void texture_render_target::bind_texture() const {
 }
 
 void texture_render_target::release_texture() {
-    // Deleting the name 0 does nothing.
+    // A target that owns nothing makes no GL call.
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
     }

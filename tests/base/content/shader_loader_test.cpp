@@ -78,12 +78,21 @@ TEST_F(shader_loader_test, a_stage_shared_by_two_descriptions_is_compiled_once) 
 }
 
 TEST_F(shader_loader_test, a_repeated_key_replaces_the_stage_chosen_before) {
-    files.add("misc/glsl/broken.frag", "not glsl")
+    files.add("misc/glsl/other.vert", "#version 110\nvoid main() { gl_Position = -gl_Vertex; }\n")
         .add("misc/glsl/a.glsl", R"({"vertex_program": "plain.vert", "fragment_program": "plain.frag",
-                                     "vertex_program": "plain.vert"})");
+                                     "vertex_program": "other.vert"})");
+
+    shader const& a = manager->load<shader>("a.glsl");
+    EXPECT_EQ(attached(a), (std::vector<GLuint>{stage("other.vert"), stage("plain.frag")}));
+}
+
+TEST_F(shader_loader_test, nothing_after_the_closing_brace_is_read) {
+    files.add("misc/glsl/a.glsl",
+              R"({"vertex_program": "plain.vert", "fragment_program": "plain.frag"} @ "unterminated)");
 
     shader const& a = manager->load<shader>("a.glsl");
     EXPECT_EQ(attached(a).size(), 2U);
+    EXPECT_EQ(report.get_errors().size(), 0U);
 }
 
 // The descriptions that are refused, what each reports and what reaches the caller.
@@ -122,6 +131,8 @@ TEST_P(shader_refusal_test, is_reported_and_thrown) {
         EXPECT_EQ(errors[0].level, error_level::error);
         EXPECT_EQ(errors[0].stage, c.loader_stage);
         EXPECT_NE(errors[0].reason.find(c.loader_reason), std::string::npos) << errors[0].reason;
+        EXPECT_EQ(errors[0].location.filename.generic_string(),
+                  c.critical_count == 2 ? "misc/glsl/bad.vert" : "misc/glsl/desc.glsl");
         EXPECT_EQ(errors[0].location.first_line, 0U);
         EXPECT_EQ(errors[0].location.first_col, 0U);
     }

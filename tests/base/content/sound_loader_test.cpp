@@ -46,8 +46,11 @@ TEST_F(sound_loader_test, a_file_that_does_not_decode_gives_an_empty_sound_and_n
         std::string bytes;
     };
     std::string const truncated = wav_writer().add_samples({1, 2, 3}).build().substr(0, 30);
+    std::string const whole = wav_writer().add_samples({1, 2, 3, 4}).build();
+    // The header is whole; the last sample is missing.
+    std::string const short_of_data = whole.substr(0, whole.size() - 2);
     for (auto const& c : {case_t{"empty.wav", ""}, case_t{"text.wav", "not a sound file at all"},
-                          case_t{"cut.wav", truncated}}) {
+                          case_t{"cut.wav", truncated}, case_t{"short.wav", short_of_data}}) {
         files.add(std::string("sound/") + c.name, c.bytes);
         sound const& loaded = manager.load<sound>(c.name);
         EXPECT_EQ(loaded.buffer.getSampleCount(), 0U) << c.name;
@@ -55,15 +58,16 @@ TEST_F(sound_loader_test, a_file_that_does_not_decode_gives_an_empty_sound_and_n
     EXPECT_EQ(report.get_errors().size(), 0U);
 }
 
-TEST_F(sound_loader_test, a_header_that_claims_more_samples_than_the_file_holds_keeps_the_real_ones) {
-    // The data chunk claims nearly 4 GiB; the file holds four samples.
+TEST_F(sound_loader_test, a_header_that_claims_more_samples_than_the_file_holds_loads_nothing) {
+    // The data chunk claims nearly 4 GiB; the file holds four samples. The
+    // load takes no memory by the claimed size.
     files.add("sound/liar.wav",
               wav_writer().add_samples({10, 20, 30, 40}).set_data_size(0xFFFFFFF0u).build());
 
     sound const& liar = manager.load<sound>("liar.wav");
 
-    ASSERT_EQ(liar.buffer.getSampleCount(), 4U);
-    EXPECT_EQ(liar.buffer.getSamples()[3], 40);
+    EXPECT_EQ(liar.buffer.getSampleCount(), 0U);
+    EXPECT_EQ(report.get_errors().size(), 0U);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/content/assets/shader.hpp"
 #include "base/content/assets/shader_program.hpp"
 #include "base/content/content_manager.hpp"
+#include "base/content/loaders/info_log.hpp"
 #include "base/content/loaders/shader_program_loader.hpp"
 #include "base/io/exception.hpp"
 
@@ -14,20 +15,8 @@ namespace tolm::content::loaders {
 std::vector<boost::filesystem::path> const shader_loader::asset_root_path = {"misc/glsl"};
 
 namespace {
-
 char const* const stage = "shader_loader";
-
-std::string get_link_log(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    GLsizei written = 0;
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), &written, log.data());
-    log.resize(static_cast<std::size_t>(written > 0 ? written : 0));
-    return log;
 }
-
-} // namespace
 
 std::unique_ptr<asset> shader_loader::parse(boost::filesystem::path const& filename,
                                             io::json_input_stream& stream, content_manager& manager,
@@ -84,7 +73,7 @@ std::unique_ptr<asset> shader_loader::parse(boost::filesystem::path const& filen
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        report.add_error(stage, get_link_log(program), location);
+        report.add_error(stage, get_program_info_log(program), location);
         glDeleteProgram(program);
         throw io::file_corrupt_exception();
     }

@@ -1,28 +1,14 @@
 #include "base/content/loaders/shader_program_loader.hpp"
 #include "base/content/assets/shader_program.hpp"
+#include "base/content/loaders/info_log.hpp"
 #include "base/content/read_whole_file.hpp"
 #include "base/io/exception.hpp"
 
 #include <GL/glew.h>
-#include <string>
 
 namespace tolm::content::loaders {
 
 std::vector<boost::filesystem::path> const shader_program_loader::asset_root_path = {"misc/glsl"};
-
-namespace {
-
-std::string get_compile_log(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    GLsizei written = 0;
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), &written, log.data());
-    log.resize(static_cast<std::size_t>(written > 0 ? written : 0));
-    return log;
-}
-
-} // namespace
 
 std::unique_ptr<asset> shader_program_loader::deserialize(boost::filesystem::path const& filename,
                                                           io::read_only_file& file, content_manager&,
@@ -39,7 +25,7 @@ std::unique_ptr<asset> shader_program_loader::deserialize(boost::filesystem::pat
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        report.add_error("shader_program_loader", get_compile_log(shader),
+        report.add_error("shader_program_loader", get_shader_info_log(shader),
                          diagnostics::error_location(filename, 0, 0, 0, 0));
         glDeleteShader(shader);
         throw io::file_corrupt_exception();

@@ -3,7 +3,7 @@
 #include "base/content/read_whole_file.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <cstdint>
+#include <algorithm>
 
 namespace tolm::content::loaders {
 
@@ -13,27 +13,32 @@ namespace {
 
 constexpr std::size_t samples_per_read = 1u << 16;
 
-// Decodes chunk by chunk instead of trusting the sample count of the file's
-// header, which sizes the whole buffer up front: a short file that claims a
-// huge length then takes only the memory of the samples it really holds.
+// Decodes chunk by chunk instead of sizing the whole buffer up front by the
+// sample count of the file's header: a short file that claims a huge length
+// takes only the memory of the samples it really holds. As with a whole-file
+// load, a file that holds fewer samples than its header claims does not
+// decode and leaves the buffer empty.
 void decode(std::vector<char> const& data, sf::SoundBuffer& buffer) {
     sf::InputSoundFile input;
     if (data.empty() || !input.openFromMemory(data.data(), data.size())) {
         return;
     }
 
+    sf::Uint64 const claimed = input.getSampleCount();
     std::vector<sf::Int16> samples;
-    for (;;) {
+    while (samples.size() < claimed) {
         std::size_t const offset = samples.size();
-        samples.resize(offset + samples_per_read);
-        sf::Uint64 const count = input.read(samples.data() + offset, samples_per_read);
+        std::size_t const wanted =
+            static_cast<std::size_t>(std::min<sf::Uint64>(claimed - offset, samples_per_read));
+        samples.resize(offset + wanted);
+        sf::Uint64 const count = input.read(samples.data() + offset, wanted);
         samples.resize(offset + static_cast<std::size_t>(count));
         if (count == 0) {
             break;
         }
     }
 
-    if (!samples.empty()) {
+    if (!samples.empty() && samples.size() == claimed) {
         buffer.loadFromSamples(samples.data(), samples.size(), input.getChannelCount(),
                                input.getSampleRate());
     }
