@@ -33,6 +33,7 @@ TEST(constant_folding, folds_maximal_constant_subexpressions) {
         {"x = !0;", "\t\tconst boolean(true)\n\t\tstore symbol(x)\n\t\tret\n"},
         {"x = +2.5;", "\t\tconst float(2.5)\n\t\tstore symbol(x)\n\t\tret\n"},
         {"x = activated;", "\t\tconst integer(1)\n\t\tstore symbol(x)\n\t\tret\n"},
+        {"x = activate;", "\t\tconst integer(1)\n\t\tstore symbol(x)\n\t\tret\n"},
         {"x = USER7 + trigger;", "\t\tconst integer(74)\n\t\tstore symbol(x)\n\t\tret\n"},
         {"x = \"door\" + 1;", "\t\tconst integer(0)\n\t\tstore symbol(x)\n\t\tret\n"},
         {"x = \"a\" == \"a\";", "\t\tconst boolean(false)\n\t\tstore symbol(x)\n\t\tret\n"},

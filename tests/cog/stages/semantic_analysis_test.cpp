@@ -295,6 +295,7 @@ TEST(semantic_analysis, implicit_symbols_follow_the_order_of_first_use) {
     EXPECT_EQ(table.get_symbol(0u).name, "b");
     EXPECT_EQ(table.get_symbol(1u).name, "c");
     EXPECT_EQ(table.get_symbol(2u).name, "a");
+    EXPECT_EQ(table.get_symbol(2u).type, symbol_type::integer);
     EXPECT_EQ(table.get_symbol(3u).name, "d");
 }
 
