@@ -24,12 +24,4 @@ void event_bus::remove_child(event_bus* child) {
     children.erase(std::remove(children.begin(), children.end(), child), children.end());
 }
 
-event_bus::child_walk::child_walk(event_bus& bus) : bus(bus), level(bus.walk_depth) {
-    if (bus.child_snapshots.size() == level) {
-        bus.child_snapshots.emplace_back();
-    }
-    bus.child_snapshots[level].assign(bus.children.begin(), bus.children.end());
-    ++bus.walk_depth;
-}
-
 } // namespace tolm::utility

@@ -90,32 +90,19 @@ private:
             list[i](event);
         }
 
-        // Each nesting level of child walks on this bus has a snapshot of its
-        // own, so a nested dispatch cannot disturb the walk around it.
-        child_walk walk(*this);
-        for (std::size_t i = 0; i < child_snapshots[walk.level].size(); ++i) {
-            child_snapshots[walk.level][i]->dispatch(event);
+        // The children do not change during a dispatch, so a nested dispatch
+        // on this bus rewrites the snapshot with the same buses and the walk
+        // around it goes on unchanged.
+        child_snapshot.assign(children.begin(), children.end());
+        for (std::size_t i = 0; i < child_snapshot.size(); ++i) {
+            child_snapshot[i]->dispatch(event);
         }
     }
-
-    // Takes a snapshot of the children for one walk and marks the nesting.
-    class child_walk {
-    public:
-        explicit child_walk(event_bus& bus);
-        ~child_walk() { --bus.walk_depth; }
-
-        child_walk(child_walk const&) = delete;
-        child_walk& operator=(child_walk const&) = delete;
-
-        event_bus& bus;
-        std::size_t const level;
-    };
 
     event_bus* parent = nullptr;
     std::unordered_map<std::uint32_t, std::unique_ptr<event_bus_handler_container>> handlers;
     std::vector<event_bus*> children;
-    std::vector<std::vector<event_bus*>> child_snapshots;
-    std::size_t walk_depth = 0;
+    std::vector<event_bus*> child_snapshot;
 };
 
 } // namespace tolm::utility
