@@ -66,9 +66,10 @@ float parse_float(std::string const& text) {
         }
         return static_cast<float>(wide);
     }
-    // Out of range even as a double: an underflow has a negative exponent.
+    // Out of range even as a double: an underflow has a negative exponent and
+    // gives a zero of the number's sign.
     if (text.find("e-") != std::string::npos || text.find("E-") != std::string::npos) {
-        return 0.0f;
+        return first != last && *first == '-' ? -0.0f : 0.0f;
     }
     throw invalid_numeric_conversion_exception();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace tolm::text;
@@ -29,6 +30,10 @@ TEST(token, numeric_values) {
     EXPECT_EQ(make(token_type::hex_integer, "0x1f").get_numeric_value<float>(), 0.0f);
     EXPECT_EQ(make(token_type::real, "1e-60").get_numeric_value<float>(), 0.0f);
     EXPECT_EQ(make(token_type::real, "1e-400").get_numeric_value<float>(), 0.0f);
+    EXPECT_TRUE(std::signbit(make(token_type::real, "-1e-60").get_numeric_value<float>()));
+    EXPECT_TRUE(std::signbit(make(token_type::real, "-1e-400").get_numeric_value<float>()));
+    // An exponent mark without digits ends the number before it.
+    EXPECT_EQ(make(token_type::real, "2e").get_numeric_value<float>(), 2.0f);
 }
 
 TEST(token, refuses_what_does_not_fit) {
@@ -50,7 +55,6 @@ TEST(token, refuses_what_does_not_fit) {
         {token_type::hex_integer, "0x100000000", 0},
         {token_type::real, "1e39", 2},
         {token_type::real, "1e400", 2},
-        {token_type::real, "2e", 2 + 10},
     };
     for (auto const& c : cases) {
         token const t = make(c.type, c.text);
@@ -61,12 +65,8 @@ TEST(token, refuses_what_does_not_fit) {
         case 1:
             EXPECT_THROW(t.get_numeric_value<unsigned int>(), invalid_numeric_conversion_exception) << c.text;
             break;
-        case 2:
-            EXPECT_THROW(t.get_numeric_value<float>(), invalid_numeric_conversion_exception) << c.text;
-            break;
         default:
-            // "2e" reads its leading number.
-            EXPECT_EQ(t.get_numeric_value<float>(), 2.0f);
+            EXPECT_THROW(t.get_numeric_value<float>(), invalid_numeric_conversion_exception) << c.text;
         }
     }
 }
