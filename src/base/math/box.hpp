@@ -17,7 +17,7 @@ public:
     constexpr box(vector<N, T> const& min, vector<N, T> const& max) : min(min), max(max) {}
 
     constexpr T width() const { return max.x() - min.x(); }
-    constexpr T height() const requires(N >= 2) { return max.y() - min.y(); }
+    constexpr T height() const { return max.y() - min.y(); }
 
     constexpr bool operator==(box const&) const = default;
 };

@@ -26,8 +26,8 @@ public:
 
     constexpr T& x() { return components[0]; }
     constexpr T x() const { return components[0]; }
-    constexpr T& y() requires(N >= 2) { return components[1]; }
-    constexpr T y() const requires(N >= 2) { return components[1]; }
+    constexpr T& y() { return components[1]; }
+    constexpr T y() const { return components[1]; }
     constexpr T& z() requires(N >= 3) { return components[2]; }
     constexpr T z() const requires(N >= 3) { return components[2]; }
     constexpr T& w() requires(N >= 4) { return components[3]; }
