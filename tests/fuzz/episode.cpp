@@ -18,17 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     tolm::diagnostics::stored_report report;
     try {
         episode const e(file, report);
-        for(auto const& entry : e.get_entries()) {
+        for (auto const& entry : e.get_entries()) {
             // Every kept line number is indexed, to the first entry carrying it.
-            if(e.get_entry(entry.line_number).line_number != entry.line_number) {
+            if (e.get_entry(entry.line_number).line_number != entry.line_number) {
                 __builtin_trap();
             }
         }
         try {
             e.get_entry(static_cast<int>(size) - 1000000);
-        } catch(tolm::content::vfs::episode::line_does_not_exist_exception const&) {
+        } catch (tolm::content::vfs::episode::line_does_not_exist_exception const&) {
         }
-    } catch(tolm::exception const&) {
+    } catch (tolm::exception const&) {
     }
     return 0;
 }

@@ -43,30 +43,30 @@ void exercise(tolm::io::read_only_file& file, std::uint8_t pattern) {
     unsigned int const size = file.size();
     std::vector<char> buffer(64);
     unsigned int const step = 1U + pattern % 63U;
-    while(file.position() < size) {
+    while (file.position() < size) {
         unsigned int const here = file.position();
         unsigned int const length = std::min(step, size - here);
         file.read(buffer.data(), length);
-        if(file.position() != here + length) {
+        if (file.position() != here + length) {
             __builtin_trap();
         }
     }
-    if(!file.at_end()) {
+    if (!file.at_end()) {
         __builtin_trap();
     }
     try {
         file.read(buffer.data(), 1);
         __builtin_trap();
-    } catch(tolm::io::file_read_exception const&) {
+    } catch (tolm::io::file_read_exception const&) {
     }
     try {
         file.seek(1);
         __builtin_trap();
-    } catch(tolm::io::file_seek_exception const&) {
+    } catch (tolm::io::file_seek_exception const&) {
     }
     file.set_position(size / 2);
     file.seek(-static_cast<int>(size / 2));
-    if(file.position() != 0) {
+    if (file.position() != 0) {
         __builtin_trap();
     }
 }
@@ -87,27 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     try {
         tolm::io::native_file file(path);
         gob::gob_container const container(path, file);
-        for(unsigned int i = 0; i < container.file_count(); ++i) {
+        for (unsigned int i = 0; i < container.file_count(); ++i) {
             auto const& entry = container.get_virtual_file(i);
             names.push_back(entry.get_filename().string());
             auto opened = entry.open();
             exercise(*opened, pattern);
         }
-    } catch(tolm::exception const&) {
+    } catch (tolm::exception const&) {
     }
 
     tolm::diagnostics::stored_report report;
     virtual_file_system vfs(work_folder() / "restricted", work_folder() / "resource",
                             work_folder() / "episode", report);
-    if(!vfs.episodes.empty()) {
+    if (!vfs.episodes.empty()) {
         vfs.current_episode = vfs.episodes.front().get();
         (void)vfs.current_episode->get_episode().get_name();
     }
-    for(auto const& name : names) {
+    for (auto const& name : names) {
         try {
             auto opened = vfs.open(name);
             exercise(*opened, pattern);
-        } catch(tolm::io::file_not_found_exception const&) {
+        } catch (tolm::io::file_not_found_exception const&) {
             // Names with ".." or a root are refused.
         }
     }

@@ -8,7 +8,7 @@ namespace tolm::test {
 namespace {
 
 void put_u32(std::string& out, std::uint32_t value) {
-    for(int shift = 0; shift < 32; shift += 8) {
+    for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<char>((value >> shift) & 0xFF));
     }
 }
@@ -26,7 +26,7 @@ gob_writer& gob_writer::add_record(std::string const& name, std::uint32_t offset
 }
 
 gob_writer& gob_writer::set_magic(std::string const& new_magic) {
-    if(new_magic.size() != 4) {
+    if (new_magic.size() != 4) {
         throw std::invalid_argument("a GOB magic has four bytes");
     }
     magic = new_magic;
@@ -48,11 +48,11 @@ std::string gob_writer::build() const {
     put_u32(out, explicit_count ? count : static_cast<std::uint32_t>(records.size()));
 
     std::uint32_t data_offset = header_size + record_size * static_cast<std::uint32_t>(records.size());
-    for(auto const& r : records) {
-        if(r.name.size() > 128) {
+    for (auto const& r : records) {
+        if (r.name.size() > 128) {
             throw std::invalid_argument("a GOB entry name has at most 128 bytes");
         }
-        if(r.explicit_place) {
+        if (r.explicit_place) {
             put_u32(out, r.offset);
             put_u32(out, r.size);
         } else {
@@ -64,7 +64,7 @@ std::string gob_writer::build() const {
         name.resize(128, '\0');
         out += name;
     }
-    for(auto const& r : records) {
+    for (auto const& r : records) {
         out += r.data;
     }
     return out;
@@ -74,7 +74,7 @@ void gob_writer::write(boost::filesystem::path const& path) const {
     std::string const bytes = build();
     std::ofstream file(path.string(), std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if(!file) {
+    if (!file) {
         throw std::runtime_error("cannot write " + path.string());
     }
 }

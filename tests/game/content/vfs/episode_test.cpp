@@ -107,7 +107,7 @@ TEST(episode_test, a_missing_end_keeps_the_entries_with_one_error) {
 }
 
 TEST(episode_test, only_a_decimal_entry_number_or_lower_case_end_may_start_an_entry) {
-    for(std::string const bad : {"END", "End", "0x10", "1.5", "level", "\"text\""}) {
+    for (std::string const bad : {"END", "End", "0x10", "1.5", "level", "\"text\""}) {
         stored_report report;
         std::string const text = "\"E\" TYPE 1 SEQ 1\n1: 0 0 LEVEL a.jkl 0 0 0 0\n" + bad + "\n";
         EXPECT_THROW(parse(text, report), tolm::io::file_corrupt_exception) << bad;
@@ -153,9 +153,9 @@ TEST(episode_test, malformed_files_throw_the_tokenizer_s_exceptions) {
         {"value too large", "\"E\" TYPE 1 SEQ 1 1: 0 0 LEVEL a.jkl 0 0 0 4294967296 end", false},
         {"file ends inside an entry", "\"E\" TYPE 1 SEQ 1 1: 0 0 LEVEL a.jkl 0 0", false},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         stored_report report;
-        if(c.assertion) {
+        if (c.assertion) {
             EXPECT_THROW(parse(c.text, report), tokenizer_assertion_exception) << c.what;
         } else {
             EXPECT_THROW(parse(c.text, report), invalid_numeric_conversion_exception) << c.what;

@@ -91,14 +91,14 @@ TEST_F(gob_container_test, episode_entry_is_found_by_its_whole_name_in_any_case)
         // The last qualifying entry is the episode file.
         {{"episode.jk", "a.txt", "Episode.Jk"}, true, 2},
     };
-    for(auto const& c : cases) {
+    for (auto const& c : cases) {
         gob_writer writer;
-        for(std::size_t i = 0; i < c.names.size(); ++i) {
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
             writer.add(c.names[i], std::to_string(i));
         }
         auto const gob = mount(writer.build());
         EXPECT_EQ(gob->is_episode(), c.episode) << c.names.front();
-        if(c.episode) {
+        if (c.episode) {
             EXPECT_EQ(gob->get_episode().get_filename(), c.names[c.index]);
         }
     }
@@ -121,7 +121,7 @@ TEST_F(gob_container_test, malformed_containers_are_refused) {
         {"entry running past the end", gob_writer().add_record("a.txt", 16, 137).build()},
         {"entry whose end wraps in 32 bits", gob_writer().add_record("a.txt", 0xFFFFFFF0U, 0x20).build()},
     };
-    for(auto const& c : corrupt) {
+    for (auto const& c : corrupt) {
         EXPECT_THROW(mount(c.bytes), container_file_corrupt_exception) << c.what;
     }
 

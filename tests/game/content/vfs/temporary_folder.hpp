@@ -41,7 +41,7 @@ public:
 // The rest of a file, from its position to its end.
 inline std::string read_rest(io::read_only_file& file) {
     std::string text(file.size() - file.position(), '\0');
-    if(!text.empty()) {
+    if (!text.empty()) {
         file.read(text.data(), static_cast<unsigned int>(text.size()));
     }
     return text;

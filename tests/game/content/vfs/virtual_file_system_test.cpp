@@ -49,8 +49,8 @@ protected:
 
     static virtual_file_system::vfs_episode const* find_episode(virtual_file_system const& vfs,
                                                                 std::string const& name) {
-        for(auto const& e : vfs.episodes) {
-            if(e->get_episode().get_name() == name) {
+        for (auto const& e : vfs.episodes) {
+            if (e->get_episode().get_name() == name) {
                 return e.get();
             }
         }
@@ -113,11 +113,11 @@ TEST_F(virtual_file_system_test, sources_take_precedence_in_their_order) {
         {"onlyep.txt", nullptr, "episode"},
         {"efloose.txt", nullptr, nullptr},
     };
-    for(bool const current : {false, true}) {
+    for (bool const current : {false, true}) {
         vfs->current_episode = current ? vfs->episodes.front().get() : nullptr;
-        for(auto const& c : cases) {
+        for (auto const& c : cases) {
             char const* const expected = current ? c.with_episode : c.without_episode;
-            if(expected) {
+            if (expected) {
                 EXPECT_EQ(read(*vfs, c.name), expected) << c.name << " current " << current;
             } else {
                 EXPECT_THROW(vfs->open(c.name), tolm::io::file_not_found_exception) << c.name;
@@ -175,7 +175,7 @@ TEST_F(virtual_file_system_test, requests_are_folded_to_lower_case_with_slashes)
     root.write("game/resource/sub/bar.bm", "nested");
 
     auto const vfs = mount();
-    for(char const* name : {"mat/dflt.mat", "Mat/Dflt.Mat", "mat\\dflt.mat", "MAT\\DFLT.MAT"}) {
+    for (char const* name : {"mat/dflt.mat", "Mat/Dflt.Mat", "mat\\dflt.mat", "MAT\\DFLT.MAT"}) {
         EXPECT_EQ(read(*vfs, name), "material") << name;
     }
     // Loose files are found under lower-case names only.
@@ -212,12 +212,12 @@ TEST_F(virtual_file_system_test, corrupt_containers_are_skipped_with_a_warning) 
 
     auto const vfs = mount();
     EXPECT_EQ(read(*vfs, "fine.txt"), "fine");
-    for(char const* name : {"magic.txt", "short.txt", "huge.txt", "good.txt", "past.txt"}) {
+    for (char const* name : {"magic.txt", "short.txt", "huge.txt", "good.txt", "past.txt"}) {
         EXPECT_THROW(vfs->open(name), tolm::io::file_not_found_exception) << name;
     }
 
     std::set<std::string> warned;
-    for(auto const& e : report.get_errors()) {
+    for (auto const& e : report.get_errors()) {
         EXPECT_EQ(e.level, error_level::warning);
         EXPECT_EQ(e.stage, "VirtualFileSystem");
         EXPECT_EQ(e.reason, "container file corrupt");
@@ -247,9 +247,9 @@ TEST_F(virtual_file_system_test, an_episode_whose_file_does_not_parse_is_dropped
     // The unfinished list of "Open" is an error of the parser; "Broken" ends
     // inside an entry, which drops it.
     std::vector<std::string> reasons;
-    for(auto const& e : report.get_errors()) {
+    for (auto const& e : report.get_errors()) {
         reasons.push_back(e.stage + ": " + e.reason);
-        if(e.reason == "episode file corrupt") {
+        if (e.reason == "episode file corrupt") {
             EXPECT_EQ(e.level, error_level::warning);
             EXPECT_EQ(e.location.filename, episode() / "broken.gob" / "episode.jk");
         }
@@ -289,11 +289,11 @@ TEST_F(virtual_file_system_test, names_that_would_leave_the_data_folders_are_not
     std::string const absolute = (root.path / "secret.txt").string();
     std::string const too_long(5000, 'a');
     std::string const zero_byte("inside.txt\0.bm", 14);
-    for(std::string const& name :
-        {std::string("../../secret.txt"), std::string("..\\..\\secret.txt"),
-         std::string("sub/../../../secret.txt"), std::string(".."), absolute, std::string("/etc/hostname"),
-         std::string("\\etc\\hostname"), std::string("c:/secret.txt"), std::string("C:secret.txt"),
-         std::string("\\\\server\\share\\x"), zero_byte, std::string("../gobbed.txt"), too_long}) {
+    for (std::string const& name :
+         {std::string("../../secret.txt"), std::string("..\\..\\secret.txt"),
+          std::string("sub/../../../secret.txt"), std::string(".."), absolute, std::string("/etc/hostname"),
+          std::string("\\etc\\hostname"), std::string("c:/secret.txt"), std::string("C:secret.txt"),
+          std::string("\\\\server\\share\\x"), zero_byte, std::string("../gobbed.txt"), too_long}) {
         EXPECT_THROW(vfs->open(name), tolm::io::file_not_found_exception) << name;
     }
     // Dots that are no parent segment are plain names.

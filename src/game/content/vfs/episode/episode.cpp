@@ -20,9 +20,9 @@ int read_number(text::tokenizer& tok, text::token& t) {
 
 entry_type read_entry_type(text::tokenizer& tok, diagnostics::report& report, text::location const& before) {
     std::string const& word = tok.get_identifier();
-    for(auto const& [text, type] : {std::pair{"CUT", entry_type::cut}, std::pair{"LEVEL", entry_type::level},
-                                    std::pair{"DECIDE", entry_type::decide}}) {
-        if(boost::iequals(word, text, std::locale::classic())) {
+    for (auto const& [text, type] : {std::pair{"CUT", entry_type::cut}, std::pair{"LEVEL", entry_type::level},
+                                     std::pair{"DECIDE", entry_type::decide}}) {
+        if (boost::iequals(word, text, std::locale::classic())) {
             return type;
         }
     }
@@ -44,17 +44,17 @@ episode::episode(io::read_only_file& file, diagnostics::report& report) {
     tok.assert_identifier("SEQ");
     read_number(tok, t);
 
-    for(;;) {
+    for (;;) {
         tok.get_token(t);
-        if(t.type == text::token_type::end_of_file) {
+        if (t.type == text::token_type::end_of_file) {
             diagnostics::helper::unexpected_end_of_file(report, stage, t.location);
             return;
         }
         // Only the lower-case word ends the list.
-        if(t.type == text::token_type::identifier && t.value == "end") {
+        if (t.type == text::token_type::identifier && t.value == "end") {
             return;
         }
-        if(t.type != text::token_type::integer) {
+        if (t.type != text::token_type::integer) {
             diagnostics::helper::expected(report, stage, "entry number or end", t.location);
             throw io::file_corrupt_exception();
         }
@@ -76,7 +76,7 @@ episode::episode(io::read_only_file& file, diagnostics::report& report) {
 
 entry const& episode::get_entry(int number) const {
     auto const it = line_index.find(number);
-    if(it == line_index.end()) {
+    if (it == line_index.end()) {
         throw line_does_not_exist_exception();
     }
     return entries[it->second];

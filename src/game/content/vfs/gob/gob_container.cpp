@@ -30,7 +30,7 @@ gob_container::gob_container(boost::filesystem::path const& filename, io::read_o
 
     std::array<unsigned char, header_size> header;
     file.read(header.data(), header_size);
-    if(std::memcmp(header.data(), "GOB ", 4) != 0) {
+    if (std::memcmp(header.data(), "GOB ", 4) != 0) {
         throw container_file_corrupt_exception();
     }
 
@@ -38,26 +38,26 @@ gob_container::gob_container(boost::filesystem::path const& filename, io::read_o
     // count.
     std::uint32_t const count = read_u32(header.data() + 12);
     std::uint64_t const directory_start = first + header_size;
-    if(directory_start > file_size || count * record_size > file_size - directory_start) {
+    if (directory_start > file_size || count * record_size > file_size - directory_start) {
         throw container_file_corrupt_exception();
     }
     entries.reserve(count);
 
     std::array<unsigned char, record_size> record;
-    for(std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         file.read(record.data(), record_size);
         std::uint32_t const offset = read_u32(record.data());
         std::uint32_t const size = read_u32(record.data() + 4);
-        if(std::uint64_t{offset} + size > file_size) {
+        if (std::uint64_t{offset} + size > file_size) {
             throw container_file_corrupt_exception();
         }
 
         char* const name = reinterpret_cast<char*>(record.data() + 8);
         std::replace(name, name + name_size, '\\', '/');
         name[name_size - 1] = '\0';
-        std::string const entry_name(name, ::strnlen(name, name_size));
+        std::string const entry_name(name);
 
-        if(boost::iequals(entry_name, "episode.jk", std::locale::classic())) {
+        if (boost::iequals(entry_name, "episode.jk", std::locale::classic())) {
             episode = true;
             episode_index = i;
         }
@@ -66,14 +66,14 @@ gob_container::gob_container(boost::filesystem::path const& filename, io::read_o
 }
 
 virtual_file const& gob_container::get_virtual_file(unsigned int index) const {
-    if(index >= entries.size()) {
+    if (index >= entries.size()) {
         throw vfs_exception();
     }
     return entries[index];
 }
 
 virtual_file const& gob_container::get_episode() const {
-    if(!episode) {
+    if (!episode) {
         throw vfs_exception();
     }
     return entries[episode_index];

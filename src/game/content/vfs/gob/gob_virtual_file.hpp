@@ -16,9 +16,6 @@ public:
     // Opens the container file anew, as a window on this entry.
     std::unique_ptr<io::read_only_file> open() const override;
 
-    unsigned int get_offset() const { return offset; }
-    unsigned int get_size() const { return size; }
-
 private:
     unsigned int offset;
     unsigned int size;
