@@ -81,9 +81,6 @@ public:
         reference operator*() const { return owner->nodes.get_pool_object(slot).get_value().container; }
         pointer operator->() const { return &**this; }
 
-        // The index's pool slot of the entry.
-        int get_slot() const { return slot; }
-
         basic_iterator& operator++() {
             node const& current = owner->nodes.get_pool_object(slot).get_value();
             slot = current.older;

@@ -244,7 +244,6 @@ private:
     };
 
     // The aspects go first to last, not in whatever order the vector uses.
-
     struct aspect_list {
         aspect_list() = default;
         aspect_list(aspect_list const&) = delete;

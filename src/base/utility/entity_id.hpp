@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/io/binary_input_stream.hpp"
-#include "base/io/binary_output_stream.hpp"
+#include "base/utility/binary_integer.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,21 +16,12 @@ public:
     constexpr entity_id(int id) : id(static_cast<std::int32_t>(id)) {}
 
     // Reads the 4 bytes of an id, little-endian.
-    entity_id(io::deserialization_constructor_tag, io::binary_input_stream& stream) {
-        unsigned char bytes[4];
-        stream.read_bytes(bytes, sizeof bytes);
-        std::uint32_t const value = std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
-                                    (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
-        id = static_cast<std::int32_t>(value);
-    }
+    entity_id(io::deserialization_constructor_tag, io::binary_input_stream& stream)
+        : id(static_cast<std::int32_t>(read_uint32(stream))) {}
 
     // Writes the id as its 4 bytes, little-endian.
     void serialize(io::binary_output_stream& stream) const {
-        auto const value = static_cast<std::uint32_t>(id);
-        unsigned char const bytes[4] = {
-            static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-            static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-        stream.write_bytes(bytes, sizeof bytes);
+        write_uint32(stream, static_cast<std::uint32_t>(id));
     }
 
     constexpr operator int() const { return id; }

@@ -227,7 +227,8 @@ private:
         // Raw memory: no value is constructed with the page.
         page() : elements(std::make_unique_for_overwrite<element[]>(N)) {}
         page(page&&) noexcept = default;
-        page& operator=(page&&) noexcept = default;
+        // Assigning over a page would drop its values without destroying them.
+        page& operator=(page&&) = delete;
         ~page() { release(); }
 
         void destroy_values() {
