@@ -1,6 +1,6 @@
 #include "game/content/loaders/bitmap_loader.hpp"
-#include "base/diagnostics/helper.hpp"
 #include "base/io/exception.hpp"
+#include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
 #include "game/content/loaders/pixels.hpp"
 
@@ -31,11 +31,6 @@ struct raw_cel {
     std::vector<unsigned char> pixels;
 };
 
-io::file_corrupt_exception corrupt(diagnostics::report& report, boost::filesystem::path const& filename) {
-    diagnostics::helper::file_corrupt(report, stage, diagnostics::error_location(filename, 0, 0, 0, 0));
-    return io::file_corrupt_exception();
-}
-
 } // namespace
 
 bitmap_loader::bitmap_loader(assets::colormap const& colormap) : palette_colormap(&colormap) {}
@@ -60,7 +55,7 @@ std::unique_ptr<asset> bitmap_loader::deserialize(boost::filesystem::path const&
     std::array<unsigned char, 4> magic;
     file.read(magic.data(), magic.size());
     if (std::memcmp(magic.data(), "BM  ", 4) != 0) {
-        throw corrupt(report, filename);
+        throw corrupt_file(report, stage, filename);
     }
 
     std::array<unsigned char, 124> header;
@@ -75,7 +70,7 @@ std::unique_ptr<asset> bitmap_loader::deserialize(boost::filesystem::path const&
         palette_bitmap = result.get();
     }
     if (bits_per_pixel != 8 && bits_per_pixel != 16) {
-        throw corrupt(report, filename);
+        throw corrupt_file(report, stage, filename);
     }
     std::uint32_t const bytes_per_pixel = bits_per_pixel / 8;
 
@@ -88,7 +83,7 @@ std::unique_ptr<asset> bitmap_loader::deserialize(boost::filesystem::path const&
         cel.width = read_u32(file);
         cel.height = read_u32(file);
         if (cel.width > max_texture_side || cel.height > max_texture_side) {
-            throw corrupt(report, filename);
+            throw corrupt_file(report, stage, filename);
         }
         std::uint64_t const pixel_count = std::uint64_t{cel.width} * cel.height;
         if (pixel_count > bytes_left(file) / bytes_per_pixel) {
@@ -100,11 +95,9 @@ std::unique_ptr<asset> bitmap_loader::deserialize(boost::filesystem::path const&
     }
 
     if (palette_flag == has_palette) {
-        std::array<unsigned char, 768> palette;
+        stored_palette palette;
         file.read(palette.data(), palette.size());
-        for (std::size_t i = 0; i < 256; ++i) {
-            result->palette[i] = assets::color(palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]);
-        }
+        result->palette = palette_from_bytes(palette);
     }
 
     assets::color_palette colors;

@@ -1,8 +1,8 @@
 #include "game/content/loaders/colormap_loader.hpp"
-#include "base/diagnostics/helper.hpp"
-#include "base/io/exception.hpp"
 #include "game/content/assets/colormap.hpp"
+#include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
+#include "game/content/loaders/pixels.hpp"
 
 #include <array>
 #include <cstring>
@@ -13,6 +13,8 @@ std::vector<boost::filesystem::path> const colormap_loader::asset_root_path = {"
 
 namespace {
 
+constexpr char const* stage = "ColormapLoader::Deserialize";
+
 constexpr std::uint32_t cmp_version = 30;
 
 } // namespace
@@ -22,20 +24,14 @@ std::unique_ptr<asset> colormap_loader::deserialize(boost::filesystem::path cons
                                                     diagnostics::report& report) {
     auto result = std::make_unique<assets::colormap>();
 
-    auto const corrupt = [&] {
-        diagnostics::helper::file_corrupt(report, "ColormapLoader::Deserialize",
-                                          diagnostics::error_location(filename, 0, 0, 0, 0));
-        return io::file_corrupt_exception();
-    };
-
     std::array<unsigned char, 64> header;
     file.read(header.data(), 4);
     if (std::memcmp(header.data(), "CMP ", 4) != 0) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
     file.read(&header[4], 4);
     if (get_u32(&header[4]) != cmp_version) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
 
     // The word at 8 and the 40 bytes from 24 carry nothing used here. They are
@@ -43,11 +39,9 @@ std::unique_ptr<asset> colormap_loader::deserialize(boost::filesystem::path cons
     file.read(&header[8], 56);
     result->tint = math::vector<3, float>(get_f32(&header[12]), get_f32(&header[16]), get_f32(&header[20]));
 
-    std::array<unsigned char, 768> palette;
+    stored_palette palette;
     file.read(palette.data(), palette.size());
-    for (std::size_t i = 0; i < 256; ++i) {
-        result->palette[i] = assets::color(palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]);
-    }
+    result->palette = palette_from_bytes(palette);
 
     std::array<unsigned char, 256> light_table;
     file.read(light_table.data(), light_table.size());

@@ -1,7 +1,7 @@
 #include "game/content/loaders/material_loader.hpp"
-#include "base/diagnostics/helper.hpp"
 #include "base/io/exception.hpp"
 #include "game/content/assets/material.hpp"
+#include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
 #include "game/content/loaders/pixels.hpp"
 
@@ -35,6 +35,20 @@ constexpr std::size_t texture_header_size = 24;
 // A colour cel's side.
 constexpr int color_side = 16;
 
+// The cel of an index image of the given size: its diffuse image, built by
+// the caller, and its light image through the light palette, opaque. Both
+// images exist before either is uploaded, so no texture is left unowned;
+// a failed append destroys the cel and with it its textures.
+assets::material_cel make_cel(rgba_image const& diffuse, unsigned char const* indices,
+                              math::box<2, int> const& size, assets::color_palette const& light_palette) {
+    rgba_image const light = indexed_to_rgba(indices, diffuse.size() / 4, light_palette);
+    auto const width = static_cast<unsigned int>(size.width());
+    auto const height = static_cast<unsigned int>(size.height());
+    unsigned int const diffuse_name = LoadMaterialFromMemory(width, height, diffuse.data());
+    unsigned int const light_name = LoadMaterialFromMemory(width, height, light.data());
+    return assets::material_cel(diffuse_name, light_name, size);
+}
+
 } // namespace
 
 material_loader::material_loader(assets::colormap const& colormap) : colormap(colormap) {}
@@ -43,19 +57,13 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
                                                     io::read_only_file& file, content_manager&,
                                                     diagnostics::report& report) {
     auto result = std::make_unique<assets::material>();
-    diagnostics::error_location const location(filename, 0, 0, 0, 0);
-    auto const corrupt = [&] {
-        diagnostics::helper::file_corrupt(report, stage, location);
-        return io::file_corrupt_exception();
-    };
-
     std::array<unsigned char, 4> magic;
     file.read(magic.data(), magic.size());
     if (std::memcmp(magic.data(), "MAT ", 4) != 0) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
     if (read_u32(file) != mat_version) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
 
     std::array<unsigned char, 68> header;
@@ -66,7 +74,7 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
     std::uint32_t const bits_per_pixel = get_u32(&header[bits_per_pixel_offset]);
     if (bits_per_pixel != 8) {
         report.add_error(stage, (boost::format("%d bit materials not supported") % bits_per_pixel).str(),
-                         location);
+                         diagnostics::error_location(filename, 0, 0, 0, 0));
         throw io::file_corrupt_exception();
     }
 
@@ -82,17 +90,12 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
             indices.fill(record[4]);
 
             rgba_image const diffuse = indexed_to_rgba(indices.data(), indices.size(), palette);
-            unsigned int const diffuse_name = LoadMaterialFromMemory(color_side, color_side, diffuse.data());
-            rgba_image const light = indexed_to_rgba(indices.data(), indices.size(), light_palette);
-            unsigned int const light_name = LoadMaterialFromMemory(color_side, color_side, light.data());
-            // Built before it is stored, so that a failed append deletes its textures.
-            assets::material_cel cel(diffuse_name, light_name, cel_size);
-            result->cels.push_back(std::move(cel));
+            result->cels.push_back(make_cel(diffuse, indices.data(), cel_size, light_palette));
             result->size = cel_size;
         }
     } else if (type == texture_material && record_count != 0) {
         if (record_count < 0) {
-            throw corrupt();
+            throw corrupt_file(report, stage, filename);
         }
         if (std::uint64_t{static_cast<std::uint32_t>(record_count)} * texture_record_size >
             bytes_left(file)) {
@@ -115,7 +118,7 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
             // A cel without pixels would leave a size of zero for users to
             // divide by; negative sides have no meaning.
             if (width <= 0 || height <= 0) {
-                throw corrupt();
+                throw corrupt_file(report, stage, filename);
             }
             result->size = math::box<2, int>({0, 0}, {width, height});
 
@@ -131,13 +134,7 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
                 make_transparent(diffuse, indices.data(), transparent[static_cast<std::size_t>(i)],
                                  second_transparent);
             }
-            unsigned int const diffuse_name = LoadMaterialFromMemory(
-                static_cast<unsigned int>(width), static_cast<unsigned int>(height), diffuse.data());
-            rgba_image const light = indexed_to_rgba(indices.data(), indices.size(), light_palette);
-            unsigned int const light_name = LoadMaterialFromMemory(
-                static_cast<unsigned int>(width), static_cast<unsigned int>(height), light.data());
-            assets::material_cel cel(diffuse_name, light_name, result->size);
-            result->cels.push_back(std::move(cel));
+            result->cels.push_back(make_cel(diffuse, indices.data(), result->size, light_palette));
 
             // The file's own smaller levels are skipped; the GL builds the chain.
             // Once a side reaches 0 every further level is empty.

@@ -14,6 +14,14 @@ std::uint32_t next_power_of_two(std::uint32_t side) {
     return result;
 }
 
+assets::color_palette palette_from_bytes(stored_palette const& rgb) {
+    assets::color_palette palette;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = assets::color(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
+    }
+    return palette;
+}
+
 assets::color rgb565_color(std::uint16_t word) {
     unsigned int const red = (word >> 11) & 0x1F;
     unsigned int const green = (word >> 5) & 0x3F;

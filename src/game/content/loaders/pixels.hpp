@@ -2,6 +2,7 @@
 
 #include "game/content/assets/color_palette.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,12 @@ namespace tolm::content::loaders {
 
 // An RGBA image, four bytes a pixel (red, green, blue, alpha), row after row.
 using rgba_image = std::vector<unsigned char>;
+
+// A palette as the binary formats store it: red, green and blue of each
+// entry in turn.
+using stored_palette = std::array<unsigned char, 256 * 3>;
+
+assets::color_palette palette_from_bytes(stored_palette const& rgb);
 
 // The largest side whose texture side still fits a signed 32-bit int.
 constexpr std::uint32_t max_texture_side = 1u << 30;

@@ -1,8 +1,8 @@
 #include "game/content/loaders/sfont_loader.hpp"
-#include "base/diagnostics/helper.hpp"
 #include "base/io/exception.hpp"
 #include "game/content/assets/sfont.hpp"
 #include "game/content/loaders/bitmap_loader.hpp"
+#include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
 
 #include <array>
@@ -41,15 +41,11 @@ std::unique_ptr<asset> sfont_loader::deserialize(boost::filesystem::path const& 
                                                  io::read_only_file& file, content_manager& manager,
                                                  diagnostics::report& report) {
     auto result = std::make_unique<assets::sfont>();
-    auto const corrupt = [&] {
-        diagnostics::helper::file_corrupt(report, stage, diagnostics::error_location(filename, 0, 0, 0, 0));
-        return io::file_corrupt_exception();
-    };
 
     std::array<unsigned char, header_size> header;
     file.read(header.data(), header.size());
     if (std::memcmp(header.data(), "SFNT", 4) != 0) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
     std::uint32_t const range_count = get_u32(&header[range_count_offset]);
 
@@ -76,14 +72,12 @@ std::unique_ptr<asset> sfont_loader::deserialize(boost::filesystem::path const& 
         }
     }
 
-    if (palette_colormap != nullptr) {
-        result->bitmap_asset = bitmap_loader(*palette_colormap).deserialize(filename, file, manager, report);
-    } else {
-        result->bitmap_asset = bitmap_loader(*palette_bitmap).deserialize(filename, file, manager, report);
-    }
+    bitmap_loader image_loader =
+        palette_colormap != nullptr ? bitmap_loader(*palette_colormap) : bitmap_loader(*palette_bitmap);
+    result->bitmap_asset = image_loader.deserialize(filename, file, manager, report);
     result->bitmap = dynamic_cast<assets::bitmap const*>(result->bitmap_asset.get());
     if (result->bitmap == nullptr) {
-        throw corrupt();
+        throw corrupt_file(report, stage, filename);
     }
 
     // A bitmap without cels gives a font of height 0 whose glyphs have empty

@@ -26,6 +26,21 @@ TEST(pixels_test, texture_sides_are_the_next_powers_of_two) {
     }
 }
 
+TEST(pixels_test, a_stored_palette_is_red_green_and_blue_of_each_entry_in_turn) {
+    stored_palette stored{};
+    stored[0] = 1;
+    stored[1] = 2;
+    stored[2] = 3;
+    stored[3] = 4;
+    stored[767] = 255;
+
+    color_palette const palette = palette_from_bytes(stored);
+
+    EXPECT_EQ(palette[0], color(1, 2, 3));
+    EXPECT_EQ(palette[1], color(4, 0, 0));
+    EXPECT_EQ(palette[255], color(0, 0, 255));
+}
+
 TEST(pixels_test, rgb565_fields_scale_to_bytes_rounding_down) {
     struct word_case {
         std::uint16_t word;
