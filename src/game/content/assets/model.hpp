@@ -23,7 +23,7 @@ class model_face {
 public:
     // Index into the model's materials; negative for none.
     std::int32_t material = 0;
-    // Bit 2 marks a translucent face.
+    // The bit 0x2 marks a translucent face.
     std::uint32_t type = 0;
     std::uint32_t geometry_mode = 0;
     std::uint32_t lighting_mode = 0;

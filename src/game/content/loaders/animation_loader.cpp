@@ -21,13 +21,6 @@ char const* const stage = "AnimationLoader";
 
 using assets::animation;
 
-math::vector<3, float> read_vector(text::tokenizer& tokenizer) {
-    float const x = read_number<float>(tokenizer);
-    float const y = read_number<float>(tokenizer);
-    float const z = read_number<float>(tokenizer);
-    return {x, y, z};
-}
-
 void ParseAnimationHeaderSection(animation& anim, text::tokenizer& tokenizer, content_manager&,
                                  diagnostics::report& report) {
     tokenizer.assert_identifier("FLAGS");

@@ -31,13 +31,6 @@ char const* const validate_stage = "ModelLoader::ValidateModel";
 
 using assets::model;
 
-math::vector<3, float> read_vector(text::tokenizer& tokenizer) {
-    float const x = read_number<float>(tokenizer);
-    float const y = read_number<float>(tokenizer);
-    float const z = read_number<float>(tokenizer);
-    return {x, y, z};
-}
-
 // Reads an index and refuses one at or beyond size; negative is allowed
 // where it means none.
 template <typename T>

@@ -28,10 +28,7 @@ std::unique_ptr<asset> sprite_loader::parse(text::tokenizer& tokenizer, content_
     result->light_mode = static_cast<flags::light_mode>(read_number<unsigned int>(tokenizer));
     result->texture_mode = read_number<unsigned int>(tokenizer);
     result->extra_light = read_number<float>(tokenizer);
-    float const x = read_number<float>(tokenizer);
-    float const y = read_number<float>(tokenizer);
-    float const z = read_number<float>(tokenizer);
-    result->offset = {x, y, z};
+    result->offset = read_vector(tokenizer);
 
     return result;
 }
