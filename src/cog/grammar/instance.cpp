@@ -103,8 +103,9 @@ bool instance::match(text::location& location, char const* text, int length, int
     return !stopped;
 }
 
-bool instance::append_to_string(char c) {
+bool instance::append_to_string(char c, text::location const& location) {
     if (string_buffer.size() >= max_token_length) {
+        stop(location);
         return false;
     }
     string_buffer.push_back(c);
@@ -119,22 +120,23 @@ void instance::stop(text::location const& location) {
     }
 }
 
+template <typename Range>
+unsigned int instance::deepest(Range const& children) const {
+    unsigned int depth = 0;
+    for (auto const* child : children) {
+        depth = std::max(depth, depth_of(child));
+    }
+    return depth;
+}
+
 bool instance::nest(ast::expression const* node, std::initializer_list<ast::expression const*> children,
                     text::location const& location) {
-    unsigned int deepest = 0;
-    for (auto const* child : children) {
-        deepest = std::max(deepest, depth_of(child));
-    }
-    return set_depth(node, deepest, location);
+    return set_depth(node, deepest(children), location);
 }
 
 bool instance::nest(ast::expression const* node, std::vector<ast::expression*> const& children,
                     text::location const& location) {
-    unsigned int deepest = 0;
-    for (auto const* child : children) {
-        deepest = std::max(deepest, depth_of(child));
-    }
-    return set_depth(node, deepest, location);
+    return set_depth(node, deepest(children), location);
 }
 
 unsigned int instance::depth_of(ast::expression const* node) const {

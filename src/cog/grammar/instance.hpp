@@ -58,10 +58,10 @@ public:
     // stopped: the match then ends the input.
     bool match(text::location& location, char const* text, int length, int& line, int& column);
 
-    // The string literal being assembled. Appending fails once it holds
-    // max_token_length bytes.
+    // The string literal being assembled. Once it holds max_token_length
+    // bytes, appending stops the scan at the location and gives false.
     void clear_string() { string_buffer.clear(); }
-    bool append_to_string(char c);
+    bool append_to_string(char c, text::location const& location);
     std::string const& get_string() const { return string_buffer; }
 
     // Reports a token longer than the limit at the location, once, and ends
@@ -103,6 +103,8 @@ private:
     std::unordered_map<ast::expression const*, unsigned int> depths;
 
     unsigned int depth_of(ast::expression const* node) const;
+    template <typename Range>
+    unsigned int deepest(Range const& children) const;
     bool set_depth(ast::expression const* node, unsigned int child_depth, text::location const& location);
 };
 

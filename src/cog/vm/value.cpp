@@ -49,21 +49,20 @@ value ordering(value const& l, value const& r, Op op) {
     return value(op(static_cast<int>(l), static_cast<int>(r)));
 }
 
-// Which rule compares two values for == and !=.
-enum class equality_rule { floats, integers, truths, none };
-
-equality_rule choose_equality(value const& l, value const& r) {
+// Float, integer or boolean: the first of these kinds on either side decides.
+template <typename Op>
+value equality(value const& l, value const& r, Op op) {
     auto const has = [&](type t) { return l.get_type() == t || r.get_type() == t; };
     if (has(type::floating)) {
-        return equality_rule::floats;
+        return value(op(static_cast<float>(l), static_cast<float>(r)));
     }
     if (has(type::integer)) {
-        return equality_rule::integers;
+        return value(op(static_cast<int>(l), static_cast<int>(r)));
     }
     if (has(type::boolean)) {
-        return equality_rule::truths;
+        return value(op(static_cast<bool>(l), static_cast<bool>(r)));
     }
-    return equality_rule::none;
+    return value(false);
 }
 
 } // namespace
@@ -191,29 +190,11 @@ value operator<=(value const& l, value const& r) {
 }
 
 value operator==(value const& l, value const& r) {
-    switch (choose_equality(l, r)) {
-    case equality_rule::floats:
-        return value(static_cast<float>(l) == static_cast<float>(r));
-    case equality_rule::integers:
-        return value(static_cast<int>(l) == static_cast<int>(r));
-    case equality_rule::truths:
-        return value(static_cast<bool>(l) == static_cast<bool>(r));
-    default:
-        return value(false);
-    }
+    return equality(l, r, [](auto a, auto b) { return a == b; });
 }
 
 value operator!=(value const& l, value const& r) {
-    switch (choose_equality(l, r)) {
-    case equality_rule::floats:
-        return value(static_cast<float>(l) != static_cast<float>(r));
-    case equality_rule::integers:
-        return value(static_cast<int>(l) != static_cast<int>(r));
-    case equality_rule::truths:
-        return value(static_cast<bool>(l) != static_cast<bool>(r));
-    default:
-        return value(false);
-    }
+    return equality(l, r, [](auto a, auto b) { return a != b; });
 }
 
 value operator&&(value const& l, value const& r) {

@@ -12,6 +12,10 @@
 #include <tuple>
 #include <vector>
 
+// Entry points of the scanner that no header declares.
+void gra_set_lineno(int line, void* scanner);
+void gra_set_column(int column, void* scanner);
+
 using tolm::cog::grammar::instance;
 using tolm::diagnostics::error;
 using tolm::diagnostics::error_level;
@@ -247,6 +251,12 @@ TEST(cog_scanner, reads_numbers_and_operators_in_code) {
         {"0xFFFFFFFF", {{"INTEGER_LITERAL", "-1"}}},
         {"4294967297", {{"INTEGER_LITERAL", "1"}}},
         {"1e39", {{"FLOAT_LITERAL", "inf"}}},
+        // Narrowed to the nearest float: the largest, or beyond its rounding
+        // range, infinity.
+        {"3.4028235e38", {{"FLOAT_LITERAL", "3.40282e+38"}}},
+        {"340282356779733661637539395458142568448.0", {{"FLOAT_LITERAL", "inf"}}},
+        {"3.40282356e38", {{"FLOAT_LITERAL", "3.40282e+38"}}},
+        {"3.4028236e38", {{"FLOAT_LITERAL", "inf"}}},
         {"a==b!=c>=d<=e&&f||g",
          {{"IDENTIFIER", "a"},
           {"EQ_OP", ""},
@@ -281,11 +291,18 @@ TEST(cog_scanner, reads_symbol_values_as_numbers_or_bare_words) {
     };
     T const head = {{"SYMBOLS", ""}, {"IDENTIFIER", "t"}, {"IDENTIFIER", "n"}, {"=", ""}};
     std::vector<value_case> const cases = {
-        {"1.5.2", {{"STRING_FRAGMENT", "1.5.2"}}}, {"door.3do", {{"STRING_FRAGMENT", "door.3do"}}},
-        {"-0x1f", {{"INTEGER_LITERAL", "-31"}}},   {"+12", {{"INTEGER_LITERAL", "12"}}},
-        {"-", {{"STRING_FRAGMENT", "-"}}},         {"-.5", {{"FLOAT_LITERAL", "-0.5"}}},
-        {"3.", {{"FLOAT_LITERAL", "3"}}},          {"1e2", {{"FLOAT_LITERAL", "100"}}},
-        {"0x", {{"STRING_FRAGMENT", "0x"}}},       {"end", {{"STRING_FRAGMENT", "end"}}},
+        {"1.5.2", {{"STRING_FRAGMENT", "1.5.2"}}},
+        {"door.3do", {{"STRING_FRAGMENT", "door.3do"}}},
+        {"-0x1f", {{"INTEGER_LITERAL", "-31"}}},
+        {"+12", {{"INTEGER_LITERAL", "12"}}},
+        {"-", {{"STRING_FRAGMENT", "-"}}},
+        {"-.5", {{"FLOAT_LITERAL", "-0.5"}}},
+        {"-3.4028235e38", {{"FLOAT_LITERAL", "-3.40282e+38"}}},
+        {"-1e39", {{"FLOAT_LITERAL", "-inf"}}},
+        {"3.", {{"FLOAT_LITERAL", "3"}}},
+        {"1e2", {{"FLOAT_LITERAL", "100"}}},
+        {"0x", {{"STRING_FRAGMENT", "0x"}}},
+        {"end", {{"STRING_FRAGMENT", "end"}}},
         {"a#b", {{"STRING_FRAGMENT", "a#b"}}},
     };
     for (auto const& c : cases) {
@@ -509,4 +526,19 @@ TEST(cog_scanner, long_comments_and_many_short_tokens_pass) {
     scan(many, result, 30000);
     EXPECT_EQ(result.lexemes.size(), 20004u);
     EXPECT_EQ(result.report.get_error_count(), 0u);
+}
+
+// Before its first token the scanner has no buffer: setting the counters is an
+// internal failure, which ends the process with status 2 and the scanner's
+// own text on the standard error stream.
+TEST(cog_scanner_death_test, internal_failures_exit_with_status_2) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    tolm::text::source source(code);
+    tolm::cog::ast::factory factory;
+    stored_report report;
+    instance driver(source, factory, report);
+    EXPECT_EXIT(gra_set_lineno(1, driver.get_scanner()), testing::ExitedWithCode(2),
+                "^gra_set_lineno called with no buffer\n$");
+    EXPECT_EXIT(gra_set_column(1, driver.get_scanner()), testing::ExitedWithCode(2),
+                "^gra_set_column called with no buffer\n$");
 }
