@@ -2,9 +2,8 @@
 #include "base/io/exception.hpp"
 #include "game/content/assets/animation.hpp"
 #include "game/content/loaders/read_number.hpp"
+#include "game/content/loaders/section_reader.hpp"
 
-#include <boost/algorithm/string/case_conv.hpp>
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
 
 #include <locale>
@@ -93,47 +92,20 @@ std::unordered_map<std::string, section_reader> const AnimationLoaderSectionMap 
     {"keyframe", ParseKeyframeNodesSection},
 };
 
-void SkipToNextAnimationSection(text::tokenizer& tokenizer) {
-    text::token token;
-    for (;;) {
-        tokenizer.get_token(token);
-        if (token.type == text::token_type::end_of_file) {
-            return;
-        }
-        if (token.type == text::token_type::identifier && boost::iequals(token.value, "SECTION")) {
-            tokenizer.assert_punctuator(":");
-            return;
-        }
-    }
-}
-
 } // namespace
 
 std::unique_ptr<asset> animation_loader::parse(text::tokenizer& tokenizer, content_manager& manager,
                                                diagnostics::report& report) {
     auto result = std::make_unique<animation>();
 
-    text::token name;
-    for (;;) {
-        SkipToNextAnimationSection(tokenizer);
-        tokenizer.get_token(name);
-        if (name.type == text::token_type::end_of_file) {
-            break;
-        }
-
-        std::string const section = boost::to_lower_copy(name.value, std::locale::classic());
-        if (auto it = AnimationLoaderSectionMap.find(section); it != AnimationLoaderSectionMap.end()) {
-            it->second(*result, tokenizer, manager, report);
-        } else {
-            report.add_warning(stage, (boost::format("skipping unknown section %s") % section).str(),
-                               name.location);
-        }
-    }
+    text::token const end =
+        read_sections(tokenizer, AnimationLoaderSectionMap, stage, report,
+                      [&](auto const& reader) { reader(*result, tokenizer, manager, report); });
 
     // The header refuses a rate that is not positive, so a rate of 0 means
     // that no header was read; such a key would have no finite length.
     if (result->frame_rate == 0.0) {
-        report.add_error(stage, "missing header section", name.location);
+        report.add_error(stage, "missing header section", end.location);
         throw io::file_corrupt_exception();
     }
 

@@ -6,8 +6,8 @@
 #include "game/content/assets/model.hpp"
 #include "game/content/loaders/material_loader.hpp"
 #include "game/content/loaders/read_number.hpp"
+#include "game/content/loaders/section_reader.hpp"
 
-#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
 
@@ -256,20 +256,6 @@ std::unordered_map<std::string, section_reader> const ModelLoaderSectionMap = {
     {"hierarchydef", ParseHierarchyDefSection},
 };
 
-void SkipToNextModelSection(text::tokenizer& tokenizer) {
-    text::token token;
-    for (;;) {
-        tokenizer.get_token(token);
-        if (token.type == text::token_type::end_of_file) {
-            return;
-        }
-        if (token.type == text::token_type::identifier && boost::iequals(token.value, "SECTION")) {
-            tokenizer.assert_punctuator(":");
-            return;
-        }
-    }
-}
-
 // The indices that sections may give before the lists they index are read:
 // face materials and node meshes (into the first geoset, which the game
 // world poses and draws).
@@ -328,24 +314,11 @@ std::unique_ptr<asset> model_loader::parse(text::tokenizer& tokenizer, content_m
                                            diagnostics::report& report) {
     auto result = std::make_unique<model>();
 
-    text::token name;
-    for (;;) {
-        SkipToNextModelSection(tokenizer);
-        tokenizer.get_token(name);
-        if (name.type == text::token_type::end_of_file) {
-            break;
-        }
+    text::token const end =
+        read_sections(tokenizer, ModelLoaderSectionMap, stage, report,
+                      [&](auto const& reader) { reader(*result, tokenizer, manager, report); });
 
-        std::string const section = boost::to_lower_copy(name.value, std::locale::classic());
-        if (auto it = ModelLoaderSectionMap.find(section); it != ModelLoaderSectionMap.end()) {
-            it->second(*result, tokenizer, manager, report);
-        } else {
-            report.add_warning(stage, (boost::format("skipping unknown section %s") % section).str(),
-                               name.location);
-        }
-    }
-
-    ValidateModel(*result, name.location, report);
+    ValidateModel(*result, end.location, report);
     PostprocessModel(*result, manager, colormap, report);
     return result;
 }
