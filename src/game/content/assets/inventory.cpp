@@ -1,6 +1,7 @@
 #include "game/content/assets/inventory.hpp"
 #include "game/content/assets/script.hpp"
 #include "game/content/loaders/ascii_case.hpp"
+#include "game/content/loaders/parameter_line.hpp"
 #include "game/content/loaders/script_loader.hpp"
 
 #include <boost/format.hpp>
@@ -42,26 +43,9 @@ std::unordered_map<std::string, parameter_handler> const InventoryBinParameterPa
 
 void inventory_bin::parse_args(text::tokenizer& tokenizer, content_manager& manager,
                                tolm::cog::compiler const& compiler, diagnostics::report& report) {
-    // Every caller reads with line mode off, so that is the mode restored.
-    tokenizer.set_line_mode(true);
-    text::token name;
-    for (;;) {
-        tokenizer.get_token(name);
-        if (name.type == text::token_type::end_of_line || name.type == text::token_type::end_of_file) {
-            break;
-        }
-        tokenizer.assert_punctuator("=");
-
-        std::string const key = loaders::to_lower_ascii(name.value);
-        if (auto it = InventoryBinParameterParserMap.find(key); it != InventoryBinParameterParserMap.end()) {
-            it->second(*this, tokenizer, manager, compiler, report);
-        } else {
-            report.add_warning("InventoryBin::ParseArgs",
-                               (boost::format("unrecognized bin param '%s'") % key).str(), name.location);
-            tokenizer.get_space_delimited_string();
-        }
-    }
-    tokenizer.set_line_mode(false);
+    loaders::read_parameter_line(
+        tokenizer, InventoryBinParameterParserMap, "InventoryBin::ParseArgs", "unrecognized bin param '%s'",
+        report, [&](parameter_handler handler) { handler(*this, tokenizer, manager, compiler, report); });
 }
 
 inventory_bin const& inventory::get_bin(std::int32_t id) const {

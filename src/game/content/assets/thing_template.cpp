@@ -7,6 +7,7 @@
 #include "game/content/assets/sprite.hpp"
 #include "game/content/loaders/ascii_case.hpp"
 #include "game/content/loaders/model_loader.hpp"
+#include "game/content/loaders/parameter_line.hpp"
 #include "game/content/loaders/puppet_loader.hpp"
 #include "game/content/loaders/read_number.hpp"
 #include "game/content/loaders/script_loader.hpp"
@@ -30,10 +31,6 @@ char const* const template_stage = "thing_template::ParseArgs::TemplateParameter
 char const* const value_stage = "thing_template::ParseArgs::TemplateParametervalueMapper";
 
 using vector3 = math::vector<3, float>;
-
-std::string lower(std::string const& text) {
-    return loaders::to_lower_ascii(text);
-}
 
 bool is_numeric(text::token const& token) {
     return token.type == text::token_type::integer || token.type == text::token_type::real ||
@@ -83,7 +80,7 @@ void tpl_integer_mapper(std::int32_t& field, char const* warning_stage, text::to
 template <typename T>
 void tpl_value_mapper(std::unordered_map<std::string, T> const& names, T& field, T default_value,
                       text::tokenizer& tokenizer, diagnostics::report& report) {
-    std::string const name = lower(tokenizer.get_space_delimited_string());
+    std::string const name = loaders::to_lower_ascii(tokenizer.get_space_delimited_string());
     if (auto it = names.find(name); it != names.end()) {
         field = it->second;
     } else {
@@ -96,7 +93,7 @@ void tpl_value_mapper(std::unordered_map<std::string, T> const& names, T& field,
 void tpl_template_mapper(std::int32_t& field, int default_value,
                          std::unordered_map<std::string, int> const& templates, text::tokenizer& tokenizer,
                          diagnostics::report& report) {
-    std::string const name = lower(tokenizer.get_space_delimited_string());
+    std::string const name = loaders::to_lower_ascii(tokenizer.get_space_delimited_string());
     if (auto it = templates.find(name); it != templates.end()) {
         field = it->second;
     } else {
@@ -105,14 +102,20 @@ void tpl_template_mapper(std::int32_t& field, int default_value,
     }
 }
 
+// x "/" y "/" z.
+vector3 read_slashed_vector(text::tokenizer& tokenizer) {
+    float const x = loaders::read_number<float>(tokenizer);
+    tokenizer.assert_punctuator("/");
+    float const y = loaders::read_number<float>(tokenizer);
+    tokenizer.assert_punctuator("/");
+    float const z = loaders::read_number<float>(tokenizer);
+    return {x, y, z};
+}
+
 // "(" x "/" y "/" z ")".
 void tpl_vector_mapper(vector3& field, text::tokenizer& tokenizer) {
     tokenizer.assert_punctuator("(");
-    field.x() = loaders::read_number<float>(tokenizer);
-    tokenizer.assert_punctuator("/");
-    field.y() = loaders::read_number<float>(tokenizer);
-    tokenizer.assert_punctuator("/");
-    field.z() = loaders::read_number<float>(tokenizer);
+    field = read_slashed_vector(tokenizer);
     tokenizer.assert_punctuator(")");
 }
 
@@ -125,23 +128,14 @@ void tpl_quaternion_mapper(math::quaternion<float>& field, text::tokenizer& toke
 
 // "(" x "/" y "/" z, then either ")" or ":" pitch "/" yaw "/" roll ")".
 void tpl_add_frame(thing_template& tpl, text::tokenizer& tokenizer) {
-    vector3 position;
     tokenizer.assert_punctuator("(");
-    position.x() = loaders::read_number<float>(tokenizer);
-    tokenizer.assert_punctuator("/");
-    position.y() = loaders::read_number<float>(tokenizer);
-    tokenizer.assert_punctuator("/");
-    position.z() = loaders::read_number<float>(tokenizer);
+    vector3 const position = read_slashed_vector(tokenizer);
 
     vector3 orientation;
     text::token token;
     tokenizer.get_token(token);
     if (token.type == text::token_type::punctuator && token.value == ":") {
-        orientation.x() = loaders::read_number<float>(tokenizer);
-        tokenizer.assert_punctuator("/");
-        orientation.y() = loaders::read_number<float>(tokenizer);
-        tokenizer.assert_punctuator("/");
-        orientation.z() = loaders::read_number<float>(tokenizer);
+        orientation = read_slashed_vector(tokenizer);
         tokenizer.assert_punctuator(")");
     }
     tpl.frames.emplace_back(position, orientation);
@@ -268,27 +262,9 @@ void thing_template::parse_args(text::tokenizer& tokenizer, content_manager& man
                                 std::unordered_map<std::string, int> const& templates,
                                 diagnostics::report& report) {
     template_parser_args args{tokenizer, manager, colormap, compiler, templates, report};
-
-    // Every caller reads with line mode off, so that is the mode restored.
-    tokenizer.set_line_mode(true);
-    text::token name;
-    for (;;) {
-        tokenizer.get_token(name);
-        if (name.type == text::token_type::end_of_line || name.type == text::token_type::end_of_file) {
-            break;
-        }
-        tokenizer.assert_punctuator("=");
-
-        std::string const key = lower(name.value);
-        if (auto it = TemplateParameterParserMap.find(key); it != TemplateParameterParserMap.end()) {
-            it->second(*this, args);
-        } else {
-            report.add_warning(stage, (boost::format("unrecognized template param '%s'") % key).str(),
-                               name.location);
-            tokenizer.get_space_delimited_string();
-        }
-    }
-    tokenizer.set_line_mode(false);
+    loaders::read_parameter_line(tokenizer, TemplateParameterParserMap, stage,
+                                 "unrecognized template param '%s'", report,
+                                 [&](parameter_handler const& handler) { handler(*this, args); });
 }
 
 } // namespace tolm::content::assets

@@ -23,10 +23,6 @@ char const* const things_stage = "LevelLoader::ParseThingsSection";
 
 using cog::symbols::symbol_type;
 
-std::string lower(std::string const& text) {
-    return to_lower_ascii(text);
-}
-
 // "world" and the section's word, then the count of entries announced.
 unsigned int read_section_count(text::tokenizer& tokenizer, char const* word) {
     tokenizer.assert_identifier("world");
@@ -52,13 +48,6 @@ void warn_count(diagnostics::report& report, char const* stage, char const* what
             stage, (boost::format("expected %d %s, found %d entries") % expected % what % found).str(),
             location);
     }
-}
-
-math::vector<3, float> read_vector(text::tokenizer& tokenizer) {
-    float const x = read_number<float>(tokenizer);
-    float const y = read_number<float>(tokenizer);
-    float const z = read_number<float>(tokenizer);
-    return {x, y, z};
 }
 
 // One value per symbol that the level sets: neither local nor a message.
@@ -163,11 +152,11 @@ void ParseTemplatesSection(assets::level& lev, text::tokenizer& tokenizer, conte
     lev.templates.emplace_back();
 
     for (;;) {
-        std::string const name = lower(tokenizer.get_space_delimited_string());
+        std::string const name = to_lower_ascii(tokenizer.get_space_delimited_string());
         if (name == "end") {
             break;
         }
-        std::string const parent = lower(tokenizer.get_space_delimited_string());
+        std::string const parent = to_lower_ascii(tokenizer.get_space_delimited_string());
         text::location const parent_location = tokenizer.get_internal_token().location;
 
         auto const found = lev.template_map.find(parent);
@@ -208,7 +197,7 @@ void ParseThingsSection(assets::level& lev, text::tokenizer& tokenizer, content_
         tokenizer.get_token(sector);
         int const sector_index = sector.get_numeric_value<int>();
 
-        auto const found = lev.template_map.find(lower(template_name));
+        auto const found = lev.template_map.find(to_lower_ascii(template_name));
         if (found == lev.template_map.end()) {
             report.add_error(things_stage,
                              (boost::format("thing uses undefined template '%s'") % template_name).str(),

@@ -49,13 +49,6 @@ std::unordered_map<std::string, sector_field> const SectorFieldMap = {
     {"surfaces", sector_field::surfaces},
 };
 
-vector3 read_vector(text::tokenizer& tokenizer) {
-    float const x = read_number<float>(tokenizer);
-    float const y = read_number<float>(tokenizer);
-    float const z = read_number<float>(tokenizer);
-    return {x, y, z};
-}
-
 // The distance slots, the file's first number into the last slot.
 void read_distances(std::array<float, 4>& slots, text::tokenizer& tokenizer) {
     for (std::size_t i = slots.size(); i-- > 0;) {
