@@ -122,7 +122,8 @@ public:
     std::vector<level_adjoin> adjoins;
     std::vector<level_surface> surfaces;
     std::vector<level_sector> sectors;
-    // Starts with "none", a default template, at position 0.
+    // Every templates section starts with a default template; the first of
+    // them, at position 0, is "none".
     std::vector<thing_template> templates;
     // Lower-case name to position in templates; the first definition wins.
     std::unordered_map<std::string, int> template_map;
