@@ -1,0 +1,146 @@
+#pragma once
+
+#include "cog/vm/value.hpp"
+
+#include <cstdint>
+
+// The machine runs a script's bytecode in a decoded form: one step per
+// reachable instruction, or per short run of instructions that always run
+// together (loads and constants feeding an operator, an operator feeding a
+// store or a branch). Steps are linked by pointer, so no operand is decoded
+// twice and no address is looked up while a handler runs.
+
+// The two-operand operators, in the order of binary_operator, each with a
+// form of its operands and a destination of its result.
+#define TOLM_COG_VM_OPERATORS(X, form, dest)                                                                 \
+    X(add, form, dest)                                                                                       \
+    X(sub, form, dest)                                                                                       \
+    X(mul, form, dest)                                                                                       \
+    X(div, form, dest)                                                                                       \
+    X(mod, form, dest)                                                                                       \
+    X(band, form, dest)                                                                                      \
+    X(bor, form, dest)                                                                                       \
+    X(bxor, form, dest)                                                                                      \
+    X(land, form, dest)                                                                                      \
+    X(lor, form, dest)                                                                                       \
+    X(cgt, form, dest)                                                                                       \
+    X(cgeq, form, dest)                                                                                      \
+    X(clt, form, dest)                                                                                       \
+    X(cleq, form, dest)                                                                                      \
+    X(ceq, form, dest)                                                                                       \
+    X(cneq, form, dest)
+
+// Every operator with every destination of its result: pushed, stored into
+// a slot, or consumed by a branch taken when it is true (bt) or false (bf).
+#define TOLM_COG_VM_FORM_OPERATIONS(X, form)                                                                 \
+    TOLM_COG_VM_OPERATORS(X, form, push)                                                                     \
+    TOLM_COG_VM_OPERATORS(X, form, store)                                                                    \
+    TOLM_COG_VM_OPERATORS(X, form, bt)                                                                       \
+    TOLM_COG_VM_OPERATORS(X, form, bf)
+
+#define TOLM_COG_VM_OPERATIONS(X) TOLM_COG_VM_FORM_OPERATIONS(X, any)
+
+// Every operation in every operand form, form by form.
+#define TOLM_COG_VM_FORMED_OPERATIONS(X)                                                                     \
+    TOLM_COG_VM_FORM_OPERATIONS(X, ss)                                                                       \
+    TOLM_COG_VM_FORM_OPERATIONS(X, sk)                                                                       \
+    TOLM_COG_VM_FORM_OPERATIONS(X, ks)                                                                       \
+    TOLM_COG_VM_FORM_OPERATIONS(X, xs)                                                                       \
+    TOLM_COG_VM_FORM_OPERATIONS(X, xk)                                                                       \
+    TOLM_COG_VM_FORM_OPERATIONS(X, xx)
+
+// The steps: the instructions of the same name; fault (the instruction at
+// this address cannot be read: running it throws
+// code_buffer_overflow_exception); move (load, store), set (constant,
+// store), load_bt and load_bf (load, branch), callv_store (callv, store);
+// and one operator step per form of its operands, which then runs its
+// operation. In the forms, s is a heap slot, k the step's constant and x the
+// value stack (x as the left operand alone is the top; xx pops the right
+// operand, then the left).
+#define TOLM_COG_VM_STEPS(X)                                                                                 \
+    X(fault)                                                                                                 \
+    X(copy)                                                                                                  \
+    X(constant)                                                                                              \
+    X(load)                                                                                                  \
+    X(loadi)                                                                                                 \
+    X(store)                                                                                                 \
+    X(storei)                                                                                                \
+    X(jmp)                                                                                                   \
+    X(jal)                                                                                                   \
+    X(bt)                                                                                                    \
+    X(bf)                                                                                                    \
+    X(call)                                                                                                  \
+    X(callv)                                                                                                 \
+    X(ret)                                                                                                   \
+    X(neg)                                                                                                   \
+    X(lnot)                                                                                                  \
+    X(move)                                                                                                  \
+    X(set)                                                                                                   \
+    X(load_bt)                                                                                               \
+    X(load_bf)                                                                                               \
+    X(callv_store)                                                                                           \
+    X(operate_ss)                                                                                            \
+    X(operate_sk)                                                                                            \
+    X(operate_ks)                                                                                            \
+    X(operate_xs)                                                                                            \
+    X(operate_xk)                                                                                            \
+    X(operate_xx)
+
+namespace tolm::cog::vm {
+
+// The operand forms, in the order of the operate steps, and the result
+// destinations, in the order of the operations.
+enum class operand_form : unsigned { ss, sk, ks, xs, xk, xx };
+enum class result_destination : unsigned { push, store, bt, bf };
+
+// clang-format off
+enum class step_kind : std::uint8_t {
+#define TOLM_COG_VM_STEP(name) name,
+    TOLM_COG_VM_STEPS(TOLM_COG_VM_STEP)
+#undef TOLM_COG_VM_STEP
+    count
+};
+
+// An operator with its destination: destination * 16 + operator.
+enum class operation : std::uint8_t {
+#define TOLM_COG_VM_OPERATION(op, form, dest) op##_##dest,
+    TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
+    count
+};
+// clang-format on
+
+// The number of operand forms and of operations.
+inline constexpr unsigned form_count = 6;
+inline constexpr unsigned operation_count = static_cast<unsigned>(operation::count);
+
+// The handler of a step for threaded dispatch: the kind, or for an operator
+// step the code of its form and operation together, after the kinds.
+constexpr std::uint16_t handler_of(step_kind kind, operand_form form, operation op) {
+    if (kind >= step_kind::operate_ss && kind <= step_kind::operate_xx) {
+        return static_cast<std::uint16_t>(static_cast<unsigned>(step_kind::count) +
+                                          static_cast<unsigned>(form) * operation_count +
+                                          static_cast<unsigned>(op));
+    }
+    return static_cast<std::uint16_t>(kind);
+}
+
+// One decoded step. Operands: a the left or only slot, or the verb id; b
+// the right slot; c the destination slot; constant the value operand;
+// resume the address after a call's operand.
+struct step {
+    value constant;
+    step const* next = nullptr;   // the step that follows
+    step const* target = nullptr; // the branch, jump or subroutine target
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t resume = 0;
+    step_kind kind = step_kind::fault;
+    vm::operation operation = vm::operation::add_push; // of an operate step
+    std::uint16_t handler = 0;                         // handler_of the above
+    // A taken branch or jump to this target counts as a backward jump.
+    bool backward = false;
+};
+
+} // namespace tolm::cog::vm

@@ -1,0 +1,541 @@
+#include "cog/vm/virtual_machine.hpp"
+
+#include "cog/vm/binary_operator.hpp"
+#include "cog/vm/machine_exceptions.hpp"
+#include "cog/vm/value_payload.hpp"
+
+#include <algorithm>
+
+namespace tolm::cog::vm {
+
+namespace {
+
+[[noreturn, gnu::noinline, gnu::cold]] void throw_underflow() {
+    throw stack_underflow_exception();
+}
+[[noreturn, gnu::noinline, gnu::cold]] void throw_overflow() {
+    throw stack_overflow_exception();
+}
+[[noreturn, gnu::noinline, gnu::cold]] void throw_heap_index() {
+    throw heap_index_exception();
+}
+[[noreturn, gnu::noinline, gnu::cold]] void throw_nesting() {
+    throw nesting_depth_exception();
+}
+[[noreturn, gnu::noinline, gnu::cold]] void throw_limit() {
+    throw execution_limit_exception();
+}
+[[noreturn, gnu::noinline, gnu::cold]] void throw_fault() {
+    throw code_buffer_overflow_exception();
+}
+
+// The machine's registers while one execution runs.
+struct registers {
+    value* sp;
+    value* const bottom;
+    value* const limit;
+    value* heap;
+    std::size_t heap_size;
+    std::uint64_t& back_jumps_left;
+};
+
+[[gnu::always_inline]] inline value& slot(registers& r, std::uint32_t index) {
+    if (index >= r.heap_size) [[unlikely]] {
+        throw_heap_index();
+    }
+    return r.heap[index];
+}
+
+// The slot of a symbol plus a computed subscript.
+[[gnu::always_inline]] inline value& subscripted(registers& r, std::uint32_t index, value const& subscript) {
+    int const offset =
+        subscript.get_type() == type::integer ? payload::integer(subscript) : static_cast<int>(subscript);
+    std::int64_t const at = std::int64_t(index) + offset;
+    if (at < 0 || std::uint64_t(at) >= r.heap_size) [[unlikely]] {
+        throw_heap_index();
+    }
+    return r.heap[at];
+}
+
+[[gnu::always_inline]] inline value& pop(registers& r) {
+    if (r.sp == r.bottom) [[unlikely]] {
+        throw_underflow();
+    }
+    return *--r.sp;
+}
+
+[[gnu::always_inline]] inline void push(registers& r, value const& v) {
+    if (r.sp == r.limit) [[unlikely]] {
+        throw_overflow();
+    }
+    *r.sp++ = v;
+}
+
+[[gnu::always_inline]] inline step const* jump(registers& r, step const* s) {
+    if (s->backward) {
+        if (r.back_jumps_left == 0) [[unlikely]] {
+            throw_limit();
+        }
+        --r.back_jumps_left;
+    }
+    return s->target;
+}
+
+[[gnu::always_inline]] inline step const* branch(registers& r, step const* s, bool taken) {
+    return taken ? jump(r, s) : s->next;
+}
+
+// out = -v; out may be v.
+inline void negate(value const& v, value& out) {
+    if (v.get_type() == type::integer) {
+        payload::set_integer(out, static_cast<int>(0u - std::uint32_t(payload::integer(v))));
+    } else if (v.get_type() == type::floating) {
+        payload::set_floating(out, -payload::floating(v));
+    } else {
+        out = -v;
+    }
+}
+
+// A verb's result was just written field by field; copying it the same way
+// lets the reads take the fresh writes directly.
+[[gnu::always_inline]] inline void copy_result(value const& from, value& to) {
+    switch (from.get_type()) {
+    case type::integer:
+        payload::set_integer(to, payload::integer(from));
+        break;
+    case type::floating:
+        payload::set_floating(to, payload::floating(from));
+        break;
+    case type::boolean:
+        payload::set_boolean(to, payload::boolean(from));
+        break;
+    default:
+        to = from;
+        break;
+    }
+}
+
+[[gnu::always_inline]] inline void copy_top(registers& r) {
+    if (r.sp == r.bottom) [[unlikely]] {
+        throw_underflow();
+    }
+    value const v = r.sp[-1];
+    push(r, v);
+}
+
+// The popped subscript's slot is where the loaded value goes.
+[[gnu::always_inline]] inline void load_subscripted(registers& r, step const* s) {
+    value& subscript = pop(r);
+    value const v = subscripted(r, s->a, subscript);
+    *r.sp++ = v;
+}
+
+[[gnu::always_inline]] inline void store_top(registers& r, step const* s) {
+    value& destination = slot(r, s->c);
+    destination = pop(r);
+}
+
+[[gnu::always_inline]] inline void store_subscripted(registers& r, step const* s) {
+    value const subscript = pop(r);
+    value const v = pop(r);
+    subscripted(r, s->c, subscript) = v;
+}
+
+[[gnu::always_inline]] inline void negate_top(registers& r) {
+    value& v = pop(r);
+    negate(v, *r.sp++);
+}
+
+[[gnu::always_inline]] inline void not_top(registers& r) {
+    value& v = pop(r);
+    payload::set_boolean(*r.sp++, !payload::truth(v));
+}
+
+[[gnu::always_inline]] inline void move(registers& r, step const* s) {
+    value const& v = slot(r, s->a);
+    slot(r, s->c) = v;
+}
+
+// The operands of an operator step. Operands popped from the stack stay
+// where they were until the result overwrites them.
+template <operand_form form>
+[[gnu::always_inline]] inline void fetch(registers& r, step const* s, value const*& left,
+                                         value const*& right) {
+    if constexpr (form == operand_form::ss) {
+        left = &slot(r, s->a);
+        right = &slot(r, s->b);
+    } else if constexpr (form == operand_form::sk) {
+        left = &slot(r, s->a);
+        right = &s->constant;
+    } else if constexpr (form == operand_form::ks) {
+        left = &s->constant;
+        right = &slot(r, s->b);
+    } else if constexpr (form == operand_form::xs) {
+        right = &slot(r, s->b);
+        left = &pop(r);
+    } else if constexpr (form == operand_form::xk) {
+        right = &s->constant;
+        left = &pop(r);
+    } else {
+        if (r.sp - r.bottom < 2) [[unlikely]] {
+            throw_underflow();
+        }
+        r.sp -= 2;
+        left = r.sp;
+        right = r.sp + 1;
+    }
+}
+
+// Applies the operator and delivers the result; returns the next step.
+template <binary_operator op, result_destination dest>
+[[gnu::always_inline]] inline step const* finish(registers& r, step const* s, value const& left,
+                                                 value const& right) {
+    if constexpr (dest == result_destination::bt || dest == result_destination::bf) {
+        bool const truth = apply_truth<op>(left, right);
+        return branch(r, s, dest == result_destination::bt ? truth : !truth);
+    } else {
+        if constexpr (dest == result_destination::store) {
+            apply<op>(left, right, slot(r, s->c));
+        } else {
+            if (r.sp == r.limit) [[unlikely]] {
+                throw_overflow();
+            }
+            apply<op>(left, right, *r.sp++);
+        }
+        return s->next;
+    }
+}
+
+} // namespace
+
+virtual_machine::virtual_machine() : stack(std::make_unique<value[]>(stack_capacity)), top(stack.get()) {}
+
+virtual_machine::~virtual_machine() = default;
+
+void virtual_machine::execute(std::vector<value>& heap, code_buffer const& code, unsigned int address,
+                              verbs::verb_table const& verbs, void* system) {
+    std::uint32_t const root = address;
+    program const decoded(code, std::span(&root, 1));
+    run(heap, decoded.find(root), verbs, system);
+}
+
+void virtual_machine::execute(std::vector<value>& heap, program const& code, unsigned int address,
+                              verbs::verb_table const& verbs, void* system) {
+    if (step const* entry = code.find(address)) {
+        run(heap, entry, verbs, system);
+        return;
+    }
+    execute(heap, code.get_code(), address, verbs, system);
+}
+
+void virtual_machine::run(std::vector<value>& heap, step const* entry, verbs::verb_table const& verbs,
+                          void* system) {
+    if (execution_depth >= max_execution_depth) {
+        throw_nesting();
+    }
+    if (execution_depth == 0) {
+        back_jumps_left = max_back_jumps;
+    }
+    struct depth_guard {
+        std::size_t& depth;
+        explicit depth_guard(std::size_t& depth) : depth(depth) { ++depth; }
+        ~depth_guard() { --depth; }
+    } const guard(execution_depth);
+    running = true;
+    // An execution ended by an exception keeps nothing on the stack: every
+    // enclosing one ends too, unless a verb catches it, and then its own
+    // values lie beneath this entry.
+    value* const entry_top = top;
+    try {
+        interpret(heap, entry, verbs, system);
+    } catch (...) {
+        top = entry_top;
+        throw;
+    }
+}
+
+value virtual_machine::invoke(std::uint32_t id, verbs::verb_table const& verbs, void* system) {
+    verbs::base_verb const& verb = verbs.get_verb(verbs::verb_id(id));
+    std::size_t const count = std::min<std::size_t>(verb.get_argument_count(), stack_size());
+    std::size_t const base = verb_stack.size();
+    value* const first = top - count;
+    for (value* v = first; v != top; ++v) {
+        verb_stack.push(*v);
+    }
+    top = first;
+    value result;
+    try {
+        result = verb.invoke(verb_stack, system);
+    } catch (...) {
+        give_back(base);
+        throw;
+    }
+    give_back(base);
+    return result;
+}
+
+// Values that a verb left above its arguments go back onto the machine's
+// stack, in their order.
+void virtual_machine::give_back(std::size_t base) {
+    if (verb_stack.size() <= base) {
+        return;
+    }
+    std::size_t const count = verb_stack.size() - base;
+    if (count > static_cast<std::size_t>(stack.get() + stack_capacity - top)) {
+        while (verb_stack.size() > base) {
+            verb_stack.pop();
+        }
+        throw_overflow();
+    }
+    top += count;
+    for (value* v = top; verb_stack.size() > base; verb_stack.pop()) {
+        *--v = verb_stack.top();
+    }
+}
+
+// The dispatch: threaded through tables of label addresses where the
+// compiler offers them and the build is not instrumented, a switch in a loop
+// otherwise.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && !defined(TOLM_FUZZING)
+#define TOLM_COG_VM_THREADED 1
+#else
+#define TOLM_COG_VM_THREADED 0
+#endif
+
+#if TOLM_COG_VM_THREADED
+#define TOLM_COG_VM_STEP_CASE(name) on_##name
+#define TOLM_COG_VM_OPERATION_CASE(name) run_##name
+#define TOLM_COG_VM_DISPATCH() goto* handlers[s->handler]
+#else
+#define TOLM_COG_VM_STEP_CASE(name) case step_kind::name
+#define TOLM_COG_VM_OPERATION_CASE(name) case operation::name
+#define TOLM_COG_VM_DISPATCH() continue
+#endif
+
+#define TOLM_COG_VM_NEXT()                                                                                   \
+    s = s->next;                                                                                             \
+    TOLM_COG_VM_DISPATCH()
+
+// During a verb call the machine's top is the stack's truth (nested
+// executions run on it); afterwards the heap is looked up afresh.
+#define TOLM_COG_VM_CALL_VERB()                                                                              \
+    top = r.sp;                                                                                              \
+    result = invoke(s->a, verbs, system);                                                                    \
+    r.sp = top;                                                                                              \
+    r.heap = heap.data();                                                                                    \
+    r.heap_size = heap.size()
+
+void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::verb_table const& verbs,
+                                void* system) {
+    // clang-format off
+#if TOLM_COG_VM_THREADED
+    // Every kind of step, then every operation in every form, each of which
+    // fetches its operands and runs its operation in one handler.
+    static void* const handlers[] = {
+#define TOLM_COG_VM_STEP(name) &&on_##name,
+        TOLM_COG_VM_STEPS(TOLM_COG_VM_STEP)
+#undef TOLM_COG_VM_STEP
+#define TOLM_COG_VM_OPERATION(op, form, dest) &&on_##form##_##op##_##dest,
+        TOLM_COG_VM_FORMED_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
+    };
+    static_assert(std::size(handlers) ==
+                  static_cast<std::size_t>(step_kind::count) + form_count * operation_count);
+    static void* const operations[] = {
+#define TOLM_COG_VM_OPERATION(op, form, dest) &&run_##op##_##dest,
+        TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
+    };
+    static_assert(std::size(operations) == operation_count);
+#endif
+
+    value* const entry_top = top;
+    registers r{top, stack.get(), stack.get() + stack_capacity, heap.data(), heap.size(), back_jumps_left};
+    step const* returns[max_call_depth];
+    std::size_t call_depth = 0;
+    value result;
+    value const* left = nullptr;
+    value const* right = nullptr;
+
+#if TOLM_COG_VM_THREADED
+    TOLM_COG_VM_DISPATCH();
+    {
+#else
+    for (;;) {
+        switch (s->kind) {
+#endif
+        TOLM_COG_VM_STEP_CASE(fault):
+            throw_fault();
+
+        TOLM_COG_VM_STEP_CASE(copy):
+            copy_top(r);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(constant):
+            push(r, s->constant);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(load):
+            push(r, slot(r, s->a));
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(loadi):
+            load_subscripted(r, s);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(store):
+            store_top(r, s);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(storei):
+            store_subscripted(r, s);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(jmp):
+            s = jump(r, s);
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(jal):
+            if (call_depth == max_call_depth) [[unlikely]] {
+                throw_nesting();
+            }
+            returns[call_depth++] = s->next;
+            s = jump(r, s);
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(bt):
+            s = branch(r, s, payload::truth(pop(r)));
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(bf):
+            s = branch(r, s, !payload::truth(pop(r)));
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(call):
+            resume_address = s->resume;
+            TOLM_COG_VM_CALL_VERB();
+            if (!running) {
+                goto stopped;
+            }
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(callv):
+            TOLM_COG_VM_CALL_VERB();
+            if (!running) {
+                goto stopped;
+            }
+            if (r.sp == r.limit) [[unlikely]] {
+                throw_overflow();
+            }
+            copy_result(result, *r.sp++);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(callv_store):
+            TOLM_COG_VM_CALL_VERB();
+            if (!running) {
+                goto stopped;
+            }
+            copy_result(result, slot(r, s->c));
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(ret):
+            if (call_depth == 0) {
+                top = r.sp;
+                return;
+            }
+            s = returns[--call_depth];
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(neg):
+            negate_top(r);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(lnot):
+            not_top(r);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(move):
+            move(r, s);
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(set):
+            slot(r, s->c) = s->constant;
+            TOLM_COG_VM_NEXT();
+
+        TOLM_COG_VM_STEP_CASE(load_bt):
+            s = branch(r, s, payload::truth(slot(r, s->a)));
+            TOLM_COG_VM_DISPATCH();
+
+        TOLM_COG_VM_STEP_CASE(load_bf):
+            s = branch(r, s, !payload::truth(slot(r, s->a)));
+            TOLM_COG_VM_DISPATCH();
+
+        // An operator step fetches its operands by its form, then runs its
+        // operation.
+        TOLM_COG_VM_STEP_CASE(operate_ss):
+            fetch<operand_form::ss>(r, s, left, right);
+            goto operate;
+        TOLM_COG_VM_STEP_CASE(operate_sk):
+            fetch<operand_form::sk>(r, s, left, right);
+            goto operate;
+        TOLM_COG_VM_STEP_CASE(operate_ks):
+            fetch<operand_form::ks>(r, s, left, right);
+            goto operate;
+        TOLM_COG_VM_STEP_CASE(operate_xs):
+            fetch<operand_form::xs>(r, s, left, right);
+            goto operate;
+        TOLM_COG_VM_STEP_CASE(operate_xk):
+            fetch<operand_form::xk>(r, s, left, right);
+            goto operate;
+        TOLM_COG_VM_STEP_CASE(operate_xx):
+            fetch<operand_form::xx>(r, s, left, right);
+            goto operate;
+
+        operate:
+#if TOLM_COG_VM_THREADED
+            goto* operations[static_cast<unsigned>(s->operation)];
+#else
+            switch (s->operation) {
+#endif
+#define TOLM_COG_VM_OPERATION(op, form, dest)                                                            \
+            TOLM_COG_VM_OPERATION_CASE(op##_##dest):                                                     \
+                s = finish<binary_operator::op, result_destination::dest>(r, s, *left, *right);          \
+                TOLM_COG_VM_DISPATCH();
+            TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
+#if TOLM_COG_VM_THREADED
+#define TOLM_COG_VM_OPERATION(op, form, dest)                                                            \
+        on_##form##_##op##_##dest:                                                                       \
+            fetch<operand_form::form>(r, s, left, right);                                                \
+            s = finish<binary_operator::op, result_destination::dest>(r, s, *left, *right);              \
+            TOLM_COG_VM_DISPATCH();
+            TOLM_COG_VM_FORMED_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
+#endif
+#if !TOLM_COG_VM_THREADED
+            case operation::count:
+                break;
+            }
+            throw_fault();
+
+        case step_kind::count:
+            break;
+        }
+        throw_fault();
+#endif
+    }
+
+stopped:
+    // A stopped handler keeps nothing of its unfinished expressions.
+    top = std::min(r.sp, entry_top);
+// clang-format on
+}
+
+#undef TOLM_COG_VM_CALL_VERB
+#undef TOLM_COG_VM_NEXT
+#undef TOLM_COG_VM_DISPATCH
+#undef TOLM_COG_VM_OPERATION_CASE
+#undef TOLM_COG_VM_STEP_CASE
+#undef TOLM_COG_VM_THREADED
+
+} // namespace tolm::cog::vm
