@@ -41,6 +41,7 @@ public:
     void assert_end_of_file();
 
     void set_line_mode(bool on) { line_mode = on; }
+    bool get_line_mode() const { return line_mode; }
     token const& get_internal_token() const { return internal_token; }
 
 private:

@@ -12,12 +12,13 @@ namespace tolm::content::loaders {
 // Reads name "=" value pairs up to the end of the line (templates, inventory
 // bins). The lower-cased name picks its handler from handlers, and
 // run_handler calls it to read the value; an unknown name is warned of with
-// unknown_format under stage and its value skipped as one word. Every caller
-// reads with line mode off, so that is the mode restored.
+// unknown_format under stage and its value skipped as one word. The
+// tokenizer's line mode is restored at the end of the line.
 template <typename HandlerMapT, typename RunHandlerT>
 void read_parameter_line(text::tokenizer& tokenizer, HandlerMapT const& handlers, char const* stage,
                          char const* unknown_format, diagnostics::report& report,
                          RunHandlerT const& run_handler) {
+    bool const line_mode = tokenizer.get_line_mode();
     tokenizer.set_line_mode(true);
     text::token name;
     for (;;) {
@@ -35,7 +36,7 @@ void read_parameter_line(text::tokenizer& tokenizer, HandlerMapT const& handlers
             tokenizer.get_space_delimited_string();
         }
     }
-    tokenizer.set_line_mode(false);
+    tokenizer.set_line_mode(line_mode);
 }
 
 } // namespace tolm::content::loaders
