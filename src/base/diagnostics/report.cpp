@@ -6,42 +6,25 @@
 
 namespace tolm::diagnostics {
 
-// stream_report
-
-void stream_report::add_error(std::string const& stage, std::string const& reason,
-                              error_location const& location) {
-    stream << FormatLineError(error(error_level::error, stage, reason, location)) << std::endl;
+void counting_report::add_error(std::string const& stage, std::string const& reason,
+                                error_location const& location) {
+    deliver(error(error_level::error, stage, reason, location));
     ++error_count;
 }
 
-void stream_report::add_warning(std::string const& stage, std::string const& reason,
-                                error_location const& location) {
-    stream << FormatLineError(error(error_level::warning, stage, reason, location)) << std::endl;
+void counting_report::add_warning(std::string const& stage, std::string const& reason,
+                                  error_location const& location) {
+    deliver(error(error_level::warning, stage, reason, location));
     ++warning_count;
 }
 
-void stream_report::add_critical_error(std::string const& stage, std::string const& reason) {
-    stream << FormatError(error(error_level::critical_error, stage, reason, error_location())) << std::endl;
+void counting_report::add_critical_error(std::string const& stage, std::string const& reason) {
+    deliver(error(error_level::critical_error, stage, reason, error_location()));
     ++error_count;
 }
 
-// stored_report
-
-void stored_report::add_error(std::string const& stage, std::string const& reason,
-                              error_location const& location) {
-    errors.emplace_back(error_level::error, stage, reason, location);
-    ++error_count;
-}
-
-void stored_report::add_warning(std::string const& stage, std::string const& reason,
-                                error_location const& location) {
-    errors.emplace_back(error_level::warning, stage, reason, location);
-    ++warning_count;
-}
-
-void stored_report::add_critical_error(std::string const& stage, std::string const& reason) {
-    errors.emplace_back(error_level::critical_error, stage, reason, error_location());
-    ++error_count;
+void stream_report::deliver(error const& e) {
+    stream << static_cast<std::string>(e) << std::endl;
 }
 
 void stored_report::repeat(report& other) const {
@@ -60,32 +43,9 @@ void stored_report::repeat(report& other) const {
     }
 }
 
-// print_event_report
-
-namespace {
-
-void fire_print(utility::event_bus& bus, error const& e) {
+void print_event_report::deliver(error const& e) {
     events::print event{static_cast<std::string>(e)};
     bus.fire_event(event);
-}
-
-} // namespace
-
-void print_event_report::add_error(std::string const& stage, std::string const& reason,
-                                   error_location const& location) {
-    fire_print(bus, error(error_level::error, stage, reason, location));
-    ++error_count;
-}
-
-void print_event_report::add_warning(std::string const& stage, std::string const& reason,
-                                     error_location const& location) {
-    fire_print(bus, error(error_level::warning, stage, reason, location));
-    ++warning_count;
-}
-
-void print_event_report::add_critical_error(std::string const& stage, std::string const& reason) {
-    fire_print(bus, error(error_level::critical_error, stage, reason, error_location()));
-    ++error_count;
 }
 
 } // namespace tolm::diagnostics
