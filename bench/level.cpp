@@ -5,12 +5,12 @@
 #include "base/content/content_manager.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "base/io/exception.hpp"
-#include "base/io/memory_file.hpp"
 #include "base/text/source.hpp"
 #include "base/text/tokenizer.hpp"
 #include "cog/compiler.hpp"
 #include "cog/verbs/verb_table.hpp"
 #include "game/content/loaders/level_loader.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+
+using tolm::test::memory_file_of;
 
 constexpr int sector_count = 4000;
 constexpr int surfaces_per_sector = 10;
@@ -101,13 +103,13 @@ public:
     std::unique_ptr<tolm::io::read_only_file> open(boost::filesystem::path const& path) const override {
         std::string const name = path.generic_string();
         if (name == "jkl/bench.jkl") {
-            return file_of(level_text());
+            return memory_file_of(level_text());
         }
         if (name.rfind("misc/cmp/", 0) == 0) {
             std::string bytes(1088, '\0');
             bytes.replace(0, 4, "CMP ");
             bytes[4] = 30;
-            return file_of(bytes);
+            return memory_file_of(bytes);
         }
         if (name.rfind("mat/", 0) == 0) {
             // A colour material (type 0) of no records.
@@ -115,17 +117,9 @@ public:
             bytes.replace(0, 4, "MAT ");
             bytes[4] = 50;
             bytes[24] = 8;
-            return file_of(bytes);
+            return memory_file_of(bytes);
         }
         throw tolm::io::file_not_found_exception();
-    }
-
-private:
-    static std::unique_ptr<tolm::io::read_only_file> file_of(std::string const& bytes) {
-        auto file = std::make_unique<tolm::io::memory_file>();
-        file->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        file->set_position(0);
-        return file;
     }
 };
 

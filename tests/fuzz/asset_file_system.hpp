@@ -6,7 +6,7 @@
 // nowhere.
 #include "base/io/exception.hpp"
 #include "base/io/file_system.hpp"
-#include "base/io/memory_file.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,34 +22,27 @@ public:
     std::unique_ptr<io::read_only_file> open(boost::filesystem::path const& path) const override {
         std::string const name = path.generic_string();
         if (name == fuzzed_path) {
-            return file_of(fuzzed);
+            return test::memory_file_of(fuzzed);
         }
         if (name.find("missing") != std::string::npos) {
             throw io::file_not_found_exception();
         }
         if (name.rfind("3do/key/", 0) == 0) {
-            return file_of("SECTION: HEADER FLAGS 0 TYPE 0 FRAMES 10 FPS 15 JOINTS 0\n"
-                           "SECTION: KEYFRAME NODES NODES 1 NODE 0 MESH NAME a ENTRIES 1\n"
-                           "0: 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+            return test::memory_file_of("SECTION: HEADER FLAGS 0 TYPE 0 FRAMES 10 FPS 15 JOINTS 0\n"
+                                        "SECTION: KEYFRAME NODES NODES 1 NODE 0 MESH NAME a ENTRIES 1\n"
+                                        "0: 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
         }
         if (name.rfind("mat/", 0) == 0 || name.rfind("3do/mat/", 0) == 0) {
-            return file_of(material_without_cels());
+            return test::memory_file_of(material_without_cels());
         }
         if (name.rfind("sound/", 0) == 0) {
             // The sound loader keeps an empty buffer for an empty file.
-            return file_of("");
+            return test::memory_file_of("");
         }
         throw io::file_not_found_exception();
     }
 
 private:
-    static std::unique_ptr<io::read_only_file> file_of(std::string const& bytes) {
-        auto file = std::make_unique<io::memory_file>();
-        file->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        file->set_position(0);
-        return file;
-    }
-
     // A MAT header of type 1, which has no cels and so needs no GL context:
     // "MAT ", version 50, type 1, then zeros but for 8 bits per pixel.
     static std::string material_without_cels() {

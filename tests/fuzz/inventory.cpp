@@ -6,10 +6,10 @@
 #include "base/diagnostics/stored_report.hpp"
 #include "base/exception.hpp"
 #include "base/io/exception.hpp"
-#include "base/io/memory_file.hpp"
 #include "cog/compiler.hpp"
 #include "cog/verbs/verb_table.hpp"
 #include "game/content/loaders/inventory_loader.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include <string>
 
 namespace {
+
+using tolm::test::memory_file_of;
 
 std::string const bin_script = "symbols\nmessage activated\nend\ncode\nactivated:\n    return;\nend\n";
 
@@ -28,22 +30,15 @@ public:
     std::unique_ptr<tolm::io::read_only_file> open(boost::filesystem::path const& path) const override {
         std::string const name = path.generic_string();
         if (name == "misc/items.dat") {
-            return file_of(items);
+            return memory_file_of(items);
         }
         if (name.rfind("cog/", 0) == 0 && name.find("missing") == std::string::npos) {
-            return file_of(bin_script);
+            return memory_file_of(bin_script);
         }
         throw tolm::io::file_not_found_exception();
     }
 
 private:
-    static std::unique_ptr<tolm::io::read_only_file> file_of(std::string const& bytes) {
-        auto file = std::make_unique<tolm::io::memory_file>();
-        file->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        file->set_position(0);
-        return file;
-    }
-
     std::string items;
 };
 

@@ -7,10 +7,10 @@
 #include "base/diagnostics/stored_report.hpp"
 #include "base/exception.hpp"
 #include "base/io/exception.hpp"
-#include "base/io/memory_file.hpp"
 #include "cog/compiler.hpp"
 #include "cog/verbs/verb_table.hpp"
 #include "game/content/loaders/level_loader.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <cstddef>
@@ -19,6 +19,8 @@
 #include <string>
 
 namespace {
+
+using tolm::test::memory_file_of;
 
 std::string colormap() {
     std::string bytes(1088, '\0');
@@ -65,50 +67,43 @@ public:
     std::unique_ptr<tolm::io::read_only_file> open(boost::filesystem::path const& path) const override {
         std::string const name = path.generic_string();
         if (name == "jkl/fuzz.jkl") {
-            return file_of(level);
+            return memory_file_of(level);
         }
         if (name.find("missing") != std::string::npos) {
             throw tolm::io::file_not_found_exception();
         }
         if (starts_with(name, "misc/cmp/")) {
-            return file_of(colormap());
+            return memory_file_of(colormap());
         }
         if (starts_with(name, "mat/")) {
-            return file_of(material());
+            return memory_file_of(material());
         }
         if (starts_with(name, "cog/")) {
-            return file_of(script);
+            return memory_file_of(script);
         }
         if (starts_with(name, "3do/key/")) {
-            return file_of(animation);
+            return memory_file_of(animation);
         }
         if (starts_with(name, "3do/")) {
-            return file_of(model);
+            return memory_file_of(model);
         }
         if (starts_with(name, "misc/pup/")) {
-            return file_of("mode=0\nstand a.key 0 1 2\n");
+            return memory_file_of("mode=0\nstand a.key 0 1 2\n");
         }
         if (starts_with(name, "misc/snd/")) {
-            return file_of("create a.wav\n");
+            return memory_file_of("create a.wav\n");
         }
         if (starts_with(name, "misc/spr/")) {
-            return file_of("a.mat 2 0.5 0.75 0x3 2 1 0.25 0.1 -0.2 3\n");
+            return memory_file_of("a.mat 2 0.5 0.75 0x3 2 1 0.25 0.1 -0.2 3\n");
         }
         if (starts_with(name, "sound/")) {
             // An empty file decodes to an empty buffer.
-            return file_of("");
+            return memory_file_of("");
         }
         throw tolm::io::file_not_found_exception();
     }
 
 private:
-    static std::unique_ptr<tolm::io::read_only_file> file_of(std::string const& bytes) {
-        auto file = std::make_unique<tolm::io::memory_file>();
-        file->write(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        file->set_position(0);
-        return file;
-    }
-
     std::string level;
 };
 

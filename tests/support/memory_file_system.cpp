@@ -1,7 +1,7 @@
 #include "support/memory_file_system.hpp"
 
 #include "base/io/exception.hpp"
-#include "base/io/memory_file.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <algorithm>
 
@@ -27,10 +27,7 @@ std::unique_ptr<io::read_only_file> memory_file_system::open(boost::filesystem::
     if (it == files.end()) {
         throw io::file_not_found_exception();
     }
-    auto file = std::make_unique<io::memory_file>();
-    file->write(it->second.data(), static_cast<unsigned int>(it->second.size()));
-    file->set_position(0);
-    return file;
+    return memory_file_of(it->second);
 }
 
 unsigned int memory_file_system::open_count(boost::filesystem::path const& path) const {

@@ -4,6 +4,7 @@
 #include "base/text/exception.hpp"
 #include "game/content/vfs/episode/episode.hpp"
 #include "game/content/vfs/episode/exception.hpp"
+#include "support/memory_file_of.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,8 @@ using tolm::diagnostics::stored_report;
 
 namespace {
 
-std::unique_ptr<tolm::io::memory_file> make_file(std::string const& text) {
-    auto file = std::make_unique<tolm::io::memory_file>();
-    file->write(text.data(), static_cast<unsigned int>(text.size()));
-    file->set_position(0);
-    return file;
-}
-
 episode parse(std::string const& text, stored_report& report) {
-    auto file = make_file(text);
+    auto file = tolm::test::memory_file_of(text);
     return episode(*file, report);
 }
 
