@@ -100,7 +100,8 @@ public:
 // A JKL file. Records are addressed by their position in these lists. Every
 // index that a loaded level holds lies inside the list it names, or is
 // negative where that means none; a surface's adjoined_sector is a sector
-// number that lies inside the sector list. Every asset pointed to belongs to
+// number that lies inside the sector list, or 0 where no sector holds the
+// adjoin's mirror surface. Every asset pointed to belongs to
 // the content manager that loaded the level.
 class level : public asset {
 public:

@@ -209,6 +209,27 @@ void CheckHierarchyLinks(std::vector<assets::model_node> const& nodes,
             refuse(i, "hierarchy node %d is linked in a loop");
         }
     }
+
+    // A walk up the parents must reach a root: each node is entered once, and
+    // meeting a node of the walk in progress closes a loop.
+    enum : std::uint8_t { unvisited, on_walk, rooted };
+    std::vector<std::uint8_t> state(nodes.size(), unvisited);
+    std::vector<std::size_t> walk;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        walk.clear();
+        for (std::int32_t j = static_cast<std::int32_t>(i);
+             j >= 0 && state[static_cast<std::size_t>(j)] != rooted;
+             j = nodes[static_cast<std::size_t>(j)].parent) {
+            if (state[static_cast<std::size_t>(j)] == on_walk) {
+                refuse(static_cast<std::size_t>(j), "hierarchy node %d is linked in a loop");
+            }
+            state[static_cast<std::size_t>(j)] = on_walk;
+            walk.push_back(static_cast<std::size_t>(j));
+        }
+        for (std::size_t const k : walk) {
+            state[k] = rooted;
+        }
+    }
 }
 
 void ParseHierarchyDefSection(model& mdl, text::tokenizer& tokenizer, content_manager&,

@@ -539,6 +539,10 @@ TEST_F(level_loader_test, a_level_that_needs_a_colormap_without_one_is_refused) 
     expect_refused<tolm::io::file_corrupt_exception>(
         no_colormap + "SECTION: TEMPLATES\nWorld templates 1\ncrate none\nend\n",
         "error [LevelLoader::ParseTemplatesSection] level has no colormap @9:7");
+    expect_refused<tolm::io::file_corrupt_exception>(
+        no_colormap + "SECTION: TEMPLATES\nWorld templates 0\nend\n"
+                      "SECTION: THINGS\nWorld things 1\n0: none c 0 0 0 0 0 0 0\nend\n",
+        "error [LevelLoader::ParseThingsSection] level has no colormap @12:23");
 
     // A sector's colormap index is 0 unless the file gives one.
     expect_refused<tolm::io::file_corrupt_exception>(

@@ -269,6 +269,15 @@ TEST_F(model_loader_test, indices_outside_their_lists_are_refused) {
          "0: 0 0 -1 -1 -1 -1 0 0 0 0 0 0 0 0 0 0 root\n"
          "1: 0 0 -1 -1 -1 1 0 0 0 0 0 0 0 0 0 0 self\n",
          "error [ModelLoader::ParseHierarchyDefSection] hierarchy node 1 is linked in a loop @3:1"},
+        // Parents that name each other: a walk up them would never reach a root.
+        {"SECTION: HIERARCHYDEF HIERARCHY NODES 3\n"
+         "0: 0 0 -1 -1 -1 -1 0 0 0 0 0 0 0 0 0 0 root\n"
+         "1: 0 0 -1 2 -1 -1 0 0 0 0 0 0 0 0 0 0 left\n"
+         "2: 0 0 -1 1 -1 -1 0 0 0 0 0 0 0 0 0 0 right\n",
+         "error [ModelLoader::ParseHierarchyDefSection] hierarchy node 1 is linked in a loop @3:1"},
+        {"SECTION: HIERARCHYDEF HIERARCHY NODES 1\n"
+         "0: 0 0 -1 0 -1 -1 0 0 0 0 0 0 0 0 0 0 self\n",
+         "error [ModelLoader::ParseHierarchyDefSection] hierarchy node 0 is linked in a loop @2:1"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.diagnostic);
