@@ -17,8 +17,9 @@ namespace tolm::utility {
 // A pass walks a copy of the first type's entries taken when it starts, and
 // checks every slot before it uses it, so a per-entity update may make or
 // erase entities and components without invalidating the walk: components
-// made during the pass are not visited, and components destroyed during it
-// are skipped.
+// destroyed during the pass are skipped, and components made during it are
+// not visited, unless one takes both the entity id and the slot of a
+// snapshot entry destroyed before the walk reaches it.
 template <typename... Components>
 class inner_join_aspect;
 
