@@ -130,13 +130,22 @@ void script_presenter::update(utility::time const& time) {
             continue;
         }
         script_timer const fired = timer;
-        send_message(fired.instance, message_id::timer, static_cast<int>(fired.id), 0,
-                     flags::message_type::none, 0, flags::message_type::none, fired.param0, fired.param1,
-                     no_parameter, no_parameter);
-        auto* const still = model->timers.try_get_pool_object(slot);
-        if (still != nullptr && still->get_value().serial == fired.serial) {
-            model->timers.erase(slot);
+        // The fired timer goes even when its handler throws: it fires once.
+        auto const erase_fired = [&] {
+            auto* const still = model->timers.try_get_pool_object(slot);
+            if (still != nullptr && still->get_value().serial == fired.serial) {
+                model->timers.erase(slot);
+            }
+        };
+        try {
+            send_message(fired.instance, message_id::timer, static_cast<int>(fired.id), 0,
+                         flags::message_type::none, 0, flags::message_type::none, fired.param0, fired.param1,
+                         no_parameter, no_parameter);
+        } catch (...) {
+            erase_fired();
+            throw;
         }
+        erase_fired();
     }
 }
 

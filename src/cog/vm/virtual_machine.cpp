@@ -256,7 +256,10 @@ void virtual_machine::run(std::vector<value>& heap, step const* entry, verbs::ve
 
 value virtual_machine::invoke(std::uint32_t id, verbs::verb_table const& verbs, void* system) {
     verbs::base_verb const& verb = verbs.get_verb(verbs::verb_id(id));
-    std::size_t const count = std::min<std::size_t>(verb.get_argument_count(), stack_size());
+    std::size_t const count = verb.get_argument_count();
+    if (count > stack_size()) [[unlikely]] {
+        throw_underflow();
+    }
     std::size_t const base = verb_stack.size();
     value* const first = top - count;
     for (value* v = first; v != top; ++v) {

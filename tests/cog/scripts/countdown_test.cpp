@@ -134,6 +134,20 @@ TEST(countdowns, a_timer_handler_that_kills_itself_and_sets_another_keeps_the_ne
     EXPECT_EQ(w.model.timers.begin(), w.model.timers.end());
 }
 
+TEST(countdowns, an_event_timer_whose_handler_throws_fires_once) {
+    script_world w;
+    script const& s = w.compile("user0: settimerex(0.05, 1, 0, 0); return;\n"
+                                "timer: record(getsenderid()); fail(); return;",
+                                with_messages());
+    int const i = w.add_instance(s);
+    w.send(i, message_id::user0);
+    w.step(3);
+    EXPECT_THROW(w.step(), script_world::failure);
+    EXPECT_EQ(w.model.timers.begin(), w.model.timers.end());
+    w.step(10);
+    EXPECT_EQ(timeline(w), (events{{4, 1}}));
+}
+
 TEST(countdowns, a_timer_set_during_the_pass_in_a_later_slot_counts_down_in_the_same_pass) {
     script_world w;
     script const& s = w.compile("user0: settimerex(0.05, 1, 0, 0); return;\n"
