@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 namespace tolm::io {
 
@@ -25,7 +26,21 @@ native_file::native_file(boost::filesystem::path const& path, bool create_file) 
         }
     } else if (!open(path)) {
         throw file_open_exception();
+    } else if (!addressable()) {
+        // Positions and sizes are 32-bit: a larger file is refused, not wrapped.
+        check_invariant(std::fclose(file_handle) == 0, "fclose(file_handle) == 0");
+        file_handle = nullptr;
+        throw file_open_exception();
     }
+}
+
+bool native_file::addressable() {
+    if (std::fseek(file_handle, 0, SEEK_END) != 0) {
+        return false;
+    }
+    long const end = std::ftell(file_handle);
+    std::rewind(file_handle);
+    return end >= 0 && static_cast<unsigned long>(end) <= std::numeric_limits<unsigned int>::max();
 }
 
 native_file::~native_file() {

@@ -32,6 +32,8 @@ public:
 
 private:
     bool reopen(boost::filesystem::path const& path, char const* mode);
+    // Whether every byte of the open file has a 32-bit position; rewinds.
+    bool addressable();
 
     std::FILE* file_handle = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 namespace fs = boost::filesystem;
@@ -32,6 +33,17 @@ TEST_F(native_file_test, missing_file_is_an_open_failure) {
     EXPECT_THROW(tolm::io::make_native_read_only_file(root / "missing.bin"), tolm::io::file_open_exception);
     tolm::io::native_file_system files(root);
     EXPECT_THROW(files.open("missing.bin"), tolm::io::file_open_exception);
+}
+
+TEST_F(native_file_test, a_file_beyond_32_bit_positions_is_an_open_failure) {
+    // Sparse: no space is taken by the hole.
+    fs::path const huge = root / "huge.gob";
+    std::ofstream(huge, std::ios::binary).put('x');
+    fs::resize_file(huge, std::uint64_t{1} << 32);
+    EXPECT_THROW(tolm::io::make_native_read_only_file(huge), tolm::io::file_open_exception);
+
+    fs::resize_file(huge, (std::uint64_t{1} << 32) - 1);
+    EXPECT_EQ(tolm::io::make_native_read_only_file(huge)->size(), 0xFFFFFFFFU);
 }
 
 TEST_F(native_file_test, end_is_seen_only_after_a_short_read) {
