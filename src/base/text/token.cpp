@@ -52,6 +52,11 @@ float parse_float(std::string const& text) {
     char const* const last = first + text.size();
     float value = 0.0f;
     auto const result = std::from_chars(first, last, value);
+    // An exponent mark without digits after the number makes a stream
+    // extraction fail, not stop before it.
+    if (result.ptr != last && (*result.ptr == 'e' || *result.ptr == 'E')) {
+        throw invalid_numeric_conversion_exception();
+    }
     if (result.ec == std::errc()) {
         return value;
     }

@@ -32,8 +32,7 @@ TEST(token, numeric_values) {
     EXPECT_EQ(make(token_type::real, "1e-400").get_numeric_value<float>(), 0.0f);
     EXPECT_TRUE(std::signbit(make(token_type::real, "-1e-60").get_numeric_value<float>()));
     EXPECT_TRUE(std::signbit(make(token_type::real, "-1e-400").get_numeric_value<float>()));
-    // An exponent mark without digits ends the number before it.
-    EXPECT_EQ(make(token_type::real, "2e").get_numeric_value<float>(), 2.0f);
+    EXPECT_FLOAT_EQ(make(token_type::real, "2.5e3x").get_numeric_value<float>(), 2500.0f);
 }
 
 TEST(token, refuses_what_does_not_fit) {
@@ -55,6 +54,10 @@ TEST(token, refuses_what_does_not_fit) {
         {token_type::hex_integer, "0x100000000", 0},
         {token_type::real, "1e39", 2},
         {token_type::real, "1e400", 2},
+        // An exponent mark without digits fails the whole number.
+        {token_type::real, "2e", 2},
+        {token_type::real, "2E+", 2},
+        {token_type::real, "3e-", 2},
     };
     for (auto const& c : cases) {
         token const t = make(c.type, c.text);
