@@ -3,8 +3,8 @@
 #include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
 #include "game/content/loaders/pixels.hpp"
+#include "game/content/loaders/texture_upload.hpp"
 
-#include <GL/glew.h>
 #include <array>
 #include <cstring>
 
@@ -135,24 +135,7 @@ std::unique_ptr<asset> bitmap_loader::deserialize(boost::filesystem::path const&
 }
 
 unsigned int load_bitmap_from_memory(int width, int height, unsigned char const* rgba) {
-#if TOLM_FUZZING
-    // Fuzz runs have no GL context.
-    (void)width;
-    (void)height;
-    (void)rgba;
-    return assets::texture::no_texture;
-#else
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return name;
-#endif
+    return upload_rgba_texture(width, height, rgba, false);
 }
 
 } // namespace tolm::content::loaders

@@ -4,8 +4,8 @@
 #include "game/content/loaders/corrupt_file.hpp"
 #include "game/content/loaders/little_endian.hpp"
 #include "game/content/loaders/pixels.hpp"
+#include "game/content/loaders/texture_upload.hpp"
 
-#include <GL/glew.h>
 #include <array>
 #include <boost/format.hpp>
 #include <cstring>
@@ -158,31 +158,7 @@ std::unique_ptr<asset> material_loader::deserialize(boost::filesystem::path cons
 }
 
 unsigned int LoadMaterialFromMemory(unsigned int width, unsigned int height, unsigned char const* rgba) {
-#if TOLM_FUZZING
-    // Fuzz runs have no GL context.
-    (void)width;
-    (void)height;
-    (void)rgba;
-    return assets::texture::no_texture;
-#else
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // The anisotropy limit is an extension's: asked for only where it exists.
-    if (GLEW_EXT_texture_filter_anisotropic) {
-        GLfloat max_anisotropy = 1.0f;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &max_anisotropy);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, max_anisotropy);
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return name;
-#endif
+    return upload_rgba_texture(static_cast<int>(width), static_cast<int>(height), rgba, true);
 }
 
 } // namespace tolm::content::loaders
