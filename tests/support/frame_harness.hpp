@@ -9,6 +9,7 @@
 #include "base/diagnostics/stored_report.hpp"
 #include "base/graphics/texture_render_target.hpp"
 #include "base/io/native_file_system.hpp"
+#include "support/resource_folder.hpp"
 #include "support/x_display.hpp"
 
 #include <gtest/gtest.h>
@@ -244,11 +245,6 @@ public:
     utility::event_bus* announce_on = nullptr;
     mutable test_presenter* last = nullptr;
 };
-
-// The engine's own data folder, where the screen shader lies.
-inline boost::filesystem::path resource_folder() {
-    return (boost::filesystem::path(TOLM_TEST_DATA_DIR) / "../../game/resource").lexically_normal();
-}
 
 class test_application : public application<test_layer, application_presenter, test_mapper> {
 public:
