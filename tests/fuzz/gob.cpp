@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,7 +39,8 @@ fs::path const& work_folder() {
 }
 
 // Reads a whole entry in steps, checking that nothing past the entry is handed
-// out and that refused operations keep the position.
+// out and that refused operations keep the position. An entry that lies
+// outside the container file may fail to read; the position then stays.
 void exercise(tolm::io::read_only_file& file, std::uint8_t pattern) {
     unsigned int const size = file.size();
     std::vector<char> buffer(64);
@@ -46,7 +48,14 @@ void exercise(tolm::io::read_only_file& file, std::uint8_t pattern) {
     while (file.position() < size) {
         unsigned int const here = file.position();
         unsigned int const length = std::min(step, size - here);
-        file.read(buffer.data(), length);
+        try {
+            file.read(buffer.data(), length);
+        } catch (tolm::io::file_read_exception const&) {
+            if (file.position() != here) {
+                __builtin_trap();
+            }
+            throw;
+        }
         if (file.position() != here + length) {
             __builtin_trap();
         }
@@ -71,6 +80,17 @@ void exercise(tolm::io::read_only_file& file, std::uint8_t pattern) {
     }
 }
 
+std::uint32_t u32_at(std::uint8_t const* bytes) {
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
+// Whether directory record i places its entry inside the file's bytes.
+bool inside_file(std::uint8_t const* data, std::size_t size, unsigned int i) {
+    std::uint8_t const* const record = data + 16 + std::size_t{136} * i;
+    return std::uint64_t{u32_at(record)} + u32_at(record + 4) <= size;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -84,16 +104,24 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::uint8_t const pattern = size > 0 ? data[size - 1] : 0;
 
     std::vector<std::string> names;
+    std::unique_ptr<gob::gob_container> container;
     try {
         tolm::io::native_file file(path);
-        gob::gob_container const container(path, file);
-        for (unsigned int i = 0; i < container.file_count(); ++i) {
-            auto const& entry = container.get_virtual_file(i);
-            names.push_back(entry.get_filename().string());
+        container = std::make_unique<gob::gob_container>(path, file);
+    } catch (tolm::exception const&) {
+    }
+    // Every entry inside the file reads whole; only those outside it may fail.
+    for (unsigned int i = 0; container && i < container->file_count(); ++i) {
+        auto const& entry = container->get_virtual_file(i);
+        names.push_back(entry.get_filename().string());
+        try {
             auto opened = entry.open();
             exercise(*opened, pattern);
+        } catch (tolm::io::io_exception const&) {
+            if (inside_file(data, size, i)) {
+                __builtin_trap();
+            }
         }
-    } catch (tolm::exception const&) {
     }
 
     tolm::diagnostics::stored_report report;
@@ -109,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             exercise(*opened, pattern);
         } catch (tolm::io::file_not_found_exception const&) {
             // Names with ".." or a root are refused.
+        } catch (tolm::io::file_open_exception const&) {
+            // An entry outside the file, as above.
+        } catch (tolm::io::file_read_exception const&) {
         }
     }
     return 0;

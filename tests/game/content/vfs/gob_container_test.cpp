@@ -117,9 +117,6 @@ TEST_F(gob_container_test, malformed_containers_are_refused) {
         {"lower-case magic", gob_writer().set_magic("gob ").add("a.txt", "abc").build()},
         {"directory past the end", gob_writer().add("a.txt", "abc").set_count(2).build()},
         {"count of 0xFFFFFFFF", gob_writer().add("a.txt", "abc").set_count(0xFFFFFFFFU).build()},
-        {"entry past the end", gob_writer().add_record("a.txt", 1000, 1).build()},
-        {"entry running past the end", gob_writer().add_record("a.txt", 16, 137).build()},
-        {"entry whose end wraps in 32 bits", gob_writer().add_record("a.txt", 0xFFFFFFF0U, 0x20).build()},
     };
     for (auto const& c : corrupt) {
         EXPECT_THROW(mount(c.bytes), container_file_corrupt_exception) << c.what;
@@ -129,6 +126,45 @@ TEST_F(gob_container_test, malformed_containers_are_refused) {
     EXPECT_THROW(mount(good.substr(0, 10)), tolm::io::file_read_exception);
     // A record cut short is a directory past the end.
     EXPECT_THROW(mount(good.substr(0, 16 + 100)), container_file_corrupt_exception);
+}
+
+TEST_F(gob_container_test, an_entry_outside_the_file_fails_only_when_opened_or_read) {
+    // Each bad record sits between two good entries, whose data follow the
+    // directory: "<<<<" and ">>>>".
+    struct {
+        char const* what;
+        std::uint32_t offset;
+        std::uint32_t size;
+        bool opens;
+    } const cases[] = {
+        {"entry past the end", 100000, 4, true},
+        {"entry running past the end", 16 + 3 * 136 + 2, 100, true},
+        {"entry whose end passes 32-bit positions", 0xFFFFFFF0U, 0x20, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto const gob = mount(gob_writer()
+                                   .add("before", "<<<<")
+                                   .add_record("bad", c.offset, c.size)
+                                   .add("after", ">>>>")
+                                   .build());
+        ASSERT_EQ(gob->file_count(), 3U);
+        EXPECT_EQ(gob->get_virtual_file(1).get_filename(), "bad");
+        auto before = gob->get_virtual_file(0).open();
+        EXPECT_EQ(tolm::test::read_rest(*before), "<<<<");
+        auto after = gob->get_virtual_file(2).open();
+        EXPECT_EQ(tolm::test::read_rest(*after), ">>>>");
+
+        if (!c.opens) {
+            EXPECT_THROW(gob->get_virtual_file(1).open(), tolm::io::file_open_exception);
+            continue;
+        }
+        auto bad = gob->get_virtual_file(1).open();
+        EXPECT_EQ(bad->size(), c.size);
+        std::string buffer(c.size, '\0');
+        EXPECT_THROW(bad->read(buffer.data(), c.size), tolm::io::file_read_exception);
+        EXPECT_EQ(bad->position(), 0U);
+    }
 }
 
 TEST_F(gob_container_test, an_entry_may_end_exactly_at_the_end_of_the_file) {

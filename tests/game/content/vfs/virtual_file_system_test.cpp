@@ -207,12 +207,11 @@ TEST_F(virtual_file_system_test, corrupt_containers_are_skipped_with_a_warning) 
     root.write("game/resource/magic.gob", bad_magic);
     gob_writer().add("short.txt", "x").set_count(2).write(resource() / "short.gob");
     gob_writer().add("huge.txt", "x").set_count(0xFFFFFFFFU).write(resource() / "huge.gob");
-    gob_writer().add("good.txt", "x").add_record("past.txt", 5000, 10).write(resource() / "past.gob");
     gob_writer().add("fine.txt", "fine").write(resource() / "fine.gob");
 
     auto const vfs = mount();
     EXPECT_EQ(read(*vfs, "fine.txt"), "fine");
-    for (char const* name : {"magic.txt", "short.txt", "huge.txt", "good.txt", "past.txt"}) {
+    for (char const* name : {"magic.txt", "short.txt", "huge.txt"}) {
         EXPECT_THROW(vfs->open(name), tolm::io::file_not_found_exception) << name;
     }
 
@@ -225,8 +224,19 @@ TEST_F(virtual_file_system_test, corrupt_containers_are_skipped_with_a_warning) 
         EXPECT_EQ(e.location.first_col, 0U);
         warned.insert(e.location.filename.filename().string());
     }
-    EXPECT_EQ(report.get_errors().size(), 4U);
-    EXPECT_EQ(warned, (std::set<std::string>{"magic.gob", "short.gob", "huge.gob", "past.gob"}));
+    EXPECT_EQ(report.get_errors().size(), 3U);
+    EXPECT_EQ(warned, (std::set<std::string>{"magic.gob", "short.gob", "huge.gob"}));
+}
+
+TEST_F(virtual_file_system_test, an_entry_outside_its_container_hides_none_of_the_others) {
+    gob_writer().add("good.txt", "good").add_record("past.txt", 5000, 10).write(resource() / "past.gob");
+
+    auto const vfs = mount();
+    EXPECT_EQ(read(*vfs, "good.txt"), "good");
+    auto past = vfs->open("past.txt");
+    EXPECT_EQ(past->size(), 10U);
+    EXPECT_THROW(read(*vfs, "past.txt"), tolm::io::file_read_exception);
+    EXPECT_EQ(report.get_errors().size(), 0U);
 }
 
 TEST_F(virtual_file_system_test, an_episode_whose_file_does_not_parse_is_dropped_whole) {

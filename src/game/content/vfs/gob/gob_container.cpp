@@ -46,11 +46,10 @@ gob_container::gob_container(boost::filesystem::path const& filename, io::read_o
     std::array<unsigned char, record_size> record;
     for (std::uint32_t i = 0; i < count; ++i) {
         file.read(record.data(), record_size);
+        // Entries are not checked against the file: one that lies outside it
+        // fails only when it is opened or read.
         std::uint32_t const offset = read_u32(record.data());
         std::uint32_t const size = read_u32(record.data() + 4);
-        if (std::uint64_t{offset} + size > file_size) {
-            throw container_file_corrupt_exception();
-        }
 
         char* const name = reinterpret_cast<char*>(record.data() + 8);
         std::replace(name, name + name_size, '\\', '/');

@@ -15,9 +15,10 @@ namespace tolm::content::vfs::gob {
 class gob_container : public container {
 public:
     // Reads the directory from file, positioned at the container's first byte.
-    // Throws container_file_corrupt_exception for a wrong magic, a directory
-    // that does not fit in the file or an entry reaching past its end, and the
-    // file's own exceptions when it cannot be read.
+    // Throws container_file_corrupt_exception for a wrong magic or a directory
+    // that does not fit in the file, and the file's own exceptions when it
+    // cannot be read. An entry that lies outside the file is kept: opening or
+    // reading it fails.
     gob_container(boost::filesystem::path const& filename, io::read_only_file& file);
 
     // Entries refer back to their container: it stays where it was built.
