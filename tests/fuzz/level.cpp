@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -112,8 +113,12 @@ bool inside(std::int64_t index, std::size_t size) {
 }
 
 // Every index of the level lies in its list, or is negative where that is
-// none.
+// none; a surface's adjoined sector is 0 or a number that a sector carries.
 bool indices_hold(tolm::content::assets::level const& lev) {
+    std::unordered_set<std::int32_t> numbers{0};
+    for (auto const& sector : lev.sectors) {
+        numbers.insert(sector.number);
+    }
     for (auto const& adjoin : lev.adjoins) {
         if (!inside(adjoin.mirror, lev.adjoins.size())) {
             return false;
@@ -122,7 +127,7 @@ bool indices_hold(tolm::content::assets::level const& lev) {
     for (auto const& surface : lev.surfaces) {
         if ((surface.material >= 0 && !inside(surface.material, lev.materials.size())) ||
             (surface.adjoin >= 0 && !inside(surface.adjoin, lev.adjoins.size())) ||
-            !inside(surface.adjoined_sector, std::max<std::size_t>(lev.sectors.size(), 1))) {
+            !numbers.contains(surface.adjoined_sector)) {
             return false;
         }
         for (auto const& [vertex, texture_vertex, intensity] : surface.vertices) {

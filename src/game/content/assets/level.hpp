@@ -60,7 +60,8 @@ public:
     std::uint32_t texture_mode = 0;
     // Index into the level's adjoins; negative for a solid surface.
     std::int32_t adjoin = 0;
-    // The number of the sector behind the adjoin; 0 without one.
+    // The number written for the sector behind the adjoin; 0 without one.
+    // Not checked against the sector list.
     std::int32_t adjoined_sector = 0;
     float extra_light = 0.0f;
     // Per corner: vertex index, texture vertex index (negative for none) and
@@ -99,10 +100,11 @@ public:
 
 // A JKL file. Records are addressed by their position in these lists. Every
 // index that a loaded level holds lies inside the list it names, or is
-// negative where that means none; a surface's adjoined_sector is a sector
-// number that lies inside the sector list, or 0 where no sector holds the
-// adjoin's mirror surface. Every asset pointed to belongs to
-// the content manager that loaded the level.
+// negative where that means none. A surface's adjoined_sector is not an
+// index: it is the number written for the sector behind the adjoin, or 0
+// where no sector holds the adjoin's mirror surface, and may lie outside the
+// sector list. Every asset pointed to belongs to the content manager that
+// loaded the level.
 class level : public asset {
 public:
     using loader = loaders::level_loader;

@@ -67,9 +67,10 @@ std::vector<std::int32_t> FindSurfaceOwners(assets::level const& lev) {
 }
 
 // Every surface behind an adjoin gets the number of the first sector, in
-// file order, that holds a surface of the adjoin's mirror.
-void LinkAdjoinedSectors(assets::level& lev, diagnostics::error_location const& location,
-                         diagnostics::report& report) {
+// file order, that holds a surface of the adjoin's mirror. The number is
+// kept as written, whatever the sector's place: users that index the sector
+// list with it check it there.
+void LinkAdjoinedSectors(assets::level& lev) {
     std::vector<std::int32_t> const owner = FindSurfaceOwners(lev);
     std::vector<std::int32_t> first_sector(lev.adjoins.size(), -1);
     for (std::size_t k = 0; k < lev.surfaces.size(); ++k) {
@@ -93,13 +94,7 @@ void LinkAdjoinedSectors(assets::level& lev, diagnostics::error_location const& 
         if (sector < 0) {
             continue;
         }
-        std::int32_t const number = lev.sectors[static_cast<std::size_t>(sector)].number;
-        // The number is used as a sector index from here on.
-        if (!inside(number, lev.sectors.size())) {
-            refuse(report, postprocess_stage, location,
-                   boost::format("sector %d number %d out of range") % sector % number);
-        }
-        surface.adjoined_sector = number;
+        surface.adjoined_sector = lev.sectors[static_cast<std::size_t>(sector)].number;
     }
 }
 
@@ -197,7 +192,7 @@ void PostprocessLevel(assets::level& lev, content_manager& manager, cog::compile
             std::get<0>(entry) = &manager.load<assets::material>(std::get<3>(entry), std::cref(colormap));
         }
     }
-    LinkAdjoinedSectors(lev, location, report);
+    LinkAdjoinedSectors(lev);
     ResolveSectors(lev);
 }
 

@@ -622,11 +622,19 @@ TEST_F(level_loader_test, an_index_outside_its_list_is_refused) {
     }
     // No material is loaded for a level refused by its indices.
     EXPECT_EQ(files.open_count("mat/wall.mat"), 0u);
+}
 
-    // A sector number that an adjoin would hand on as a sector index.
-    expect_refused<tolm::io::file_corrupt_exception>(
-        with({{"ADJ", "0"}, {"NUMBER", "5"}}),
-        "error [LevelLoader::PostprocessLevel] sector 0 number 5 out of range @0:0");
+TEST_F(level_loader_test, a_sector_number_outside_the_sector_list_is_linked_as_written) {
+    // The one sector holds the adjoin's mirror surface, so the surface names
+    // the sector by its number: not an index, and not checked.
+    for (std::string const number : {"5", "-3", "2147483647"}) {
+        SCOPED_TRACE(number);
+        auto const& lev = load(with({{"ADJ", "0"}, {"NUMBER", number}}), "number" + number + ".jkl");
+        ASSERT_EQ(lev.sectors.size(), 1u);
+        EXPECT_EQ(lev.sectors[0].number, std::stoi(number));
+        EXPECT_EQ(lev.surfaces[0].adjoined_sector, std::stoi(number));
+        EXPECT_TRUE(diagnostics().empty());
+    }
 }
 
 TEST_F(level_loader_test, malformed_sections_end_the_load) {
