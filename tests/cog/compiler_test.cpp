@@ -1,6 +1,7 @@
 #include "compile_fixture.hpp"
 
 #include "base/diagnostics/stored_report.hpp"
+#include "base/diagnostics/stream_report.hpp"
 #include "base/io/exception.hpp"
 #include "base/io/memory_file.hpp"
 #include "cog/compiler.hpp"
@@ -66,6 +67,15 @@ TEST(compiler, a_syntax_error_stops_before_analysis) {
     EXPECT_EQ(report.get_errors()[0].stage, "parser");
     EXPECT_EQ(report.get_errors()[0].reason, "syntax error, unexpected ';'");
     EXPECT_EQ(out.symbols.size(), 0u);
+}
+
+TEST(compiler, an_empty_file_reports_its_syntax_error_at_a_location_without_a_path) {
+    std::ostringstream out;
+    tolm::diagnostics::stream_report report(out);
+    script compiled;
+    EXPECT_THROW(compile_text("", compiled, report, "cog/empty.cog"), file_corrupt_exception);
+    EXPECT_EQ(out.str(), "\"unknown\"(1,1): error: syntax error, unexpected $end, expecting FLAGS or SYMBOLS "
+                         "[parser]\n");
 }
 
 TEST(compiler, a_scanner_error_stops_after_the_parse) {

@@ -11,8 +11,8 @@
 %expect 1
 
 %parse-param {tolm::cog::grammar::instance* instance}
-/* Even before the first token, locations name the script. */
-%initial-action { @$.filename = instance->get_filename(); }
+/* The first location is the default one, without a path: an input that ends
+   before the scanner matches anything reports its error there. */
 %lex-param {void* scanner_handle}
 
 %code requires {

@@ -186,7 +186,12 @@ TEST(cog_parser, reports_the_first_syntax_error_in_the_parser_forms) {
         return error_location("internal buffer", fl, fc, ll, lc);
     };
     std::vector<error_case> const cases = {
-        {"", "syntax error, unexpected $end, expecting FLAGS or SYMBOLS", at(1, 1, 1, 1)},
+        // Nothing was matched: the location is the parser's first one, which
+        // names no file.
+        {"", "syntax error, unexpected $end, expecting FLAGS or SYMBOLS", error_location()},
+        {std::string("\0symbols", 8), "syntax error, unexpected $end, expecting FLAGS or SYMBOLS",
+         error_location()},
+        {" ", "syntax error, unexpected $end, expecting FLAGS or SYMBOLS", at(1, 0, 1, 0)},
         {"flags = symbols", "syntax error, unexpected SYMBOLS, expecting INTEGER_LITERAL", at(1, 8, 1, 14)},
         {"symbols\nend\n", "syntax error, unexpected $end, expecting CODE", at(3, 1, 3, 1)},
         {"symbols\nint\nend", "syntax error, unexpected ENDLINE, expecting IDENTIFIER", at(3, 1, 3, 1)},
