@@ -3,7 +3,10 @@
 // "startup", every message number of the jump table, and update steps.
 // Every delivery ends normally or with an exception of the machine or verb
 // family, and leaves no value on the machine's stack; one that ends normally
-// leaves no activation either.
+// leaves no activation either. The work of an update step stays bounded:
+// pending event timers keep within the presenter's limits, and a step runs
+// at most one timer and one pulse per instance, one resumption per handler
+// waiting at its start and one firing per event timer slot.
 #include "base/diagnostics/stored_report.hpp"
 #include "base/io/exception.hpp"
 #include "base/io/memory_file.hpp"
@@ -62,6 +65,25 @@ void deliver(presenter_type& presenter, scripts::script_model& model, Action act
     check(presenter.get_virtual_machine().stack_size() == 0);
 }
 
+template <typename Pool>
+std::size_t count(Pool const& pool) {
+    std::size_t n = 0;
+    for (auto it = pool.begin(); it != pool.end(); ++it) {
+        ++n;
+    }
+    return n;
+}
+
+void check_timer_bounds(scripts::script_model const& model) {
+    check(model.timer_slots.size() <= presenter_type::max_event_timers);
+    std::size_t total = 0;
+    for (auto const& [held, state] : model.instances) {
+        check(state.event_timers.size() <= presenter_type::max_event_timers_per_instance);
+        total += state.event_timers.size();
+    }
+    check(total == model.timer_slots.size() && total == count(model.timers));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -98,8 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     std::uint32_t now = 0;
     for (int step = 0; step < 40; ++step) {
+        std::size_t const waiting = count(model.sleepers) + model.call_stack.size();
+        std::uint64_t const runs = presenter.get_outermost_runs();
         deliver(presenter, model, [&] { presenter.update(tolm::utility::time(now + 16, now)); });
         now += 16;
+        check(presenter.get_outermost_runs() - runs <=
+              2 * model.instances.size() + waiting + presenter_type::max_event_timers);
+        check_timer_bounds(model);
     }
     return 0;
 }

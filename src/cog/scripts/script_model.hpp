@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -24,7 +25,11 @@ struct script_model {
     utility::pool<std::tuple<double, script_continuation>, 8> sleepers;
     // The activations being delivered; the last one is running.
     std::deque<script_continuation> call_stack;
+    // Event timers, and the slots of those pending, ascending. The slot sets
+    // here and in each instance's timer state change with the pool, through
+    // the presenter only.
     utility::pool<script_timer, 128> timers;
+    std::set<int> timer_slots;
 };
 
 } // namespace tolm::cog::scripts

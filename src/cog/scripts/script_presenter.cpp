@@ -2,7 +2,11 @@
 
 #include "cog/verbs/exception.hpp"
 
+#include <boost/format.hpp>
+
 #include <memory>
+#include <set>
+#include <string>
 
 namespace tolm::cog::scripts {
 
@@ -37,9 +41,14 @@ private:
 
 vm::value const no_parameter(0);
 
+char const* const timer_stage = "script_presenter::set_timer_ex";
+
 } // namespace
 
 script_presenter::script_presenter(verbs::verb_table& verbs) : verbs(verbs) {}
+
+script_presenter::script_presenter(verbs::verb_table& verbs, diagnostics::report& report)
+    : verbs(verbs), report(&report) {}
 
 script_presenter::~script_presenter() = default;
 
@@ -61,6 +70,9 @@ vm::value script_presenter::send_message(int instance, message_id message, int s
     cog::instance* const target = find_instance(instance);
     if (target == nullptr) {
         return vm::value(-1);
+    }
+    if (owned_activations == 0) {
+        ++outermost_runs;
     }
     model->call_stack.emplace_back(instance, sender_id, sender, sender_type, source, source_type, param0,
                                    param1, param2, param3, 0u);
@@ -120,13 +132,19 @@ void script_presenter::update(utility::time const& time) {
 
     run_waiting_cogs();
 
-    // A handler may kill its own timer and set another that takes the same
-    // slot: the serial keeps that one alive.
-    for (auto it = model->timers.begin(); it != model->timers.end(); ++it) {
-        int const slot = it->get_index();
-        script_timer& timer = it->get_value();
+    // Walks the pending slots, not the pool's pages, so the pass costs the
+    // timers it counts down. A handler may set and kill timers meanwhile: the
+    // walk goes on from the next pending slot after the current one, so a
+    // timer set in a later slot is counted down in this same pass. A handler
+    // may also kill its own timer and set another that takes the same slot:
+    // the serial keeps that one alive.
+    auto next = model->timer_slots.begin();
+    while (next != model->timer_slots.end()) {
+        int const slot = *next;
+        script_timer& timer = model->timers.get_pool_object(slot).get_value();
         timer.remaining -= dt;
         if (timer.remaining > 0.0) {
+            ++next;
             continue;
         }
         script_timer const fired = timer;
@@ -134,7 +152,7 @@ void script_presenter::update(utility::time const& time) {
         auto const erase_fired = [&] {
             auto* const still = model->timers.try_get_pool_object(slot);
             if (still != nullptr && still->get_value().serial == fired.serial) {
-                model->timers.erase(slot);
+                free_timer(slot);
             }
         };
         try {
@@ -146,11 +164,15 @@ void script_presenter::update(utility::time const& time) {
             throw;
         }
         erase_fired();
+        next = model->timer_slots.upper_bound(slot);
     }
 }
 
 void script_presenter::run_waiting_cogs() {
     while (model->call_stack.size() > owned_activations) {
+        if (owned_activations == 0) {
+            ++outermost_runs;
+        }
         activation resumed(model->call_stack, owned_activations);
         script_continuation const& c = resumed.get();
         if (cog::instance* const target = find_instance(c.instance)) {
@@ -210,19 +232,44 @@ void script_presenter::set_pulse(float seconds) {
 }
 
 void script_presenter::set_timer_ex(float delay, vm::value id, vm::value param0, vm::value param1) {
+    script_timer_state& state = running_timer_state();
     int const instance = get_running_continuation().instance;
-    model->timers.emplace(script_timer{delay, instance, id, param0, param1, next_timer_serial++});
+    bool const instance_full = state.event_timers.size() >= max_event_timers_per_instance;
+    if (instance_full || model->timer_slots.size() >= max_event_timers) {
+        if (report != nullptr && !state.event_timer_limit_reported) {
+            char const* const text =
+                instance_full ? "cog %1% holds %2% event timers; its further timers are ignored"
+                              : "the level holds %2% event timers; further timers of cog %1% are ignored";
+            std::size_t const limit = instance_full ? max_event_timers_per_instance : max_event_timers;
+            report->add_warning(timer_stage, (boost::format(text) % instance % limit).str(),
+                                diagnostics::error_location());
+        }
+        state.event_timer_limit_reported = true;
+        return;
+    }
+    int const slot =
+        model->timers.emplace(script_timer{delay, instance, id, param0, param1, next_timer_serial++})
+            .get_index();
+    model->timer_slots.insert(slot);
+    state.event_timers.insert(slot);
 }
 
 void script_presenter::kill_timer_ex(vm::value id) {
-    int const instance = get_running_continuation().instance;
-    for (auto& element : model->timers) {
-        script_timer const& timer = element.get_value();
-        if (timer.instance == instance && static_cast<bool>(timer.id == id)) {
-            model->timers.erase(element.get_index());
+    // Only the running instance's timers are compared, in slot order.
+    std::set<int> const& slots = running_timer_state().event_timers;
+    for (int const slot : slots) {
+        if (static_cast<bool>(model->timers.get_pool_object(slot).get_value().id == id)) {
+            free_timer(slot);
             return;
         }
     }
+}
+
+void script_presenter::free_timer(int slot) {
+    int const instance = model->timers.get_pool_object(slot).get_value().instance;
+    model->timers.erase(slot);
+    model->timer_slots.erase(slot);
+    model->instances[static_cast<std::size_t>(instance)].second.event_timers.erase(slot);
 }
 
 void script_presenter::sleep(float seconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/diagnostics/report.hpp"
 #include "base/utility/time.hpp"
 #include "cog/compiler.hpp"
 #include "cog/message_id.hpp"
@@ -27,7 +28,15 @@ namespace tolm::cog::scripts {
 // activations they interrupt are taken off the call stack on the way.
 class script_presenter {
 public:
+    // Pending event timers are bounded, per instance and in all: a script
+    // that sets timers from its timer handler would otherwise multiply them
+    // on every firing. Both lie far above what a real level needs.
+    static constexpr std::size_t max_event_timers_per_instance = 1024;
+    static constexpr std::size_t max_event_timers = 16384;
+
+    // Refused event timers are reported to the report, when one is given.
     explicit script_presenter(verbs::verb_table& verbs);
+    script_presenter(verbs::verb_table& verbs, diagnostics::report& report);
     virtual ~script_presenter();
 
     script_presenter(script_presenter const&) = delete;
@@ -65,6 +74,8 @@ public:
     script_continuation const& get_running_continuation() const;
     void set_timer(float seconds);
     void set_pulse(float seconds);
+    // A request beyond the limits does nothing; the first one of each
+    // instance is reported as a warning.
     void set_timer_ex(float delay, vm::value id, vm::value param0, vm::value param1);
     void kill_timer_ex(vm::value id);
     // Suspends the running handler: it resumes after the verb call that
@@ -78,6 +89,11 @@ public:
     script_model& get_model() { return *model; }
     vm::virtual_machine& get_virtual_machine() { return machine; }
     verbs::verb_table& get_verb_table() { return verbs; }
+
+    // Handler runs begun while no handler was running: messages sent from
+    // outside the scripts, and resumptions. Over an update step, its growth
+    // is the work that the step's countdowns brought.
+    std::uint64_t get_outermost_runs() const { return outermost_runs; }
 
     // Adds the fifteen system verbs.
     static void register_verbs(verbs::verb_table& verbs);
@@ -94,11 +110,16 @@ protected:
 
 private:
     script_timer_state& running_timer_state();
+    // Frees the event timer in the slot and drops it from the slot sets.
+    void free_timer(int slot);
+
+    diagnostics::report* report = nullptr;
 
     // How many activations at the bottom of the call stack belong to
     // deliveries and resumptions under way.
     std::size_t owned_activations = 0;
     std::uint64_t next_timer_serial = 0;
+    std::uint64_t outermost_runs = 0;
 };
 
 } // namespace tolm::cog::scripts

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +32,41 @@ std::vector<std::pair<int, int>> timeline(script_world const& w) {
 }
 
 using events = std::vector<std::pair<int, int>>;
+
+using presenter_type = scripts::script_presenter;
+
+// The pending event timers of every instance, checked against the pool and
+// the slot sets that index it.
+std::vector<std::size_t> pending_timers(script_world const& w) {
+    std::size_t in_pool = 0;
+    for (auto const& element : w.model.timers) {
+        (void)element;
+        ++in_pool;
+    }
+    EXPECT_EQ(in_pool, w.model.timer_slots.size());
+    std::vector<std::size_t> counts;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < w.model.instances.size(); ++i) {
+        auto const& slots = w.model.instances[i].second.event_timers;
+        for (int const slot : slots) {
+            EXPECT_TRUE(w.model.timer_slots.contains(slot));
+            EXPECT_EQ(w.model.timers.get_pool_object(slot).get_value().instance, static_cast<int>(i));
+        }
+        counts.push_back(slots.size());
+        total += slots.size();
+    }
+    EXPECT_EQ(total, in_pool);
+    return counts;
+}
+
+std::vector<std::string> warnings(script_world const& w) {
+    std::vector<std::string> texts;
+    for (auto const& e : w.report.get_errors()) {
+        EXPECT_EQ(e.level, tolm::diagnostics::error_level::warning);
+        texts.push_back("[" + e.stage + "] " + e.reason);
+    }
+    return texts;
+}
 
 } // namespace
 
@@ -243,4 +280,86 @@ TEST(countdowns, many_steps_of_mixed_countdowns_keep_their_order_and_balance) {
     EXPECT_TRUE(w.model.call_stack.empty());
     EXPECT_EQ(w.model.sleepers.begin(), w.model.sleepers.end());
     EXPECT_EQ(w.model.timers.begin(), w.model.timers.end());
+}
+
+TEST(countdowns, a_timer_handler_that_arms_two_timers_stops_at_the_limit_and_the_level_goes_on) {
+    constexpr std::size_t limit = presenter_type::max_event_timers_per_instance;
+    script_world w;
+    script const& doubling = w.compile("user0: settimerex(0.02, 1, 0, 0); return;\n"
+                                       "timer: settimerex(0.02, 1, 0, 0); settimerex(0.02, 2, 0, 0); return;",
+                                       with_messages());
+    script const& steady = w.compile("user0: settimer(0.2); return;\n"
+                                     "timer: record(getselfcog()); settimer(0.2); return;",
+                                     with_messages());
+    int const d = w.add_instance(doubling);
+    int const s = w.add_instance(steady);
+    w.send(d, message_id::user0);
+    w.send(s, message_id::user0);
+
+    // Every step fires at most the timers the pool can hold: the work does
+    // not grow with the firings.
+    for (int n = 0; n < 16; ++n) {
+        std::uint64_t const before = w.presenter.get_outermost_runs();
+        w.step();
+        EXPECT_LE(w.presenter.get_outermost_runs() - before, limit + 1) << "step " << w.steps;
+    }
+    auto const counts = pending_timers(w);
+    EXPECT_LE(counts[0], limit);
+    EXPECT_GE(counts[0], limit - 1);
+    EXPECT_EQ(counts[1], 0u);
+    EXPECT_EQ(warnings(w), std::vector<std::string>{"[script_presenter::set_timer_ex] cog 0 holds 1024 event "
+                                                    "timers; its further timers are ignored"});
+    // The other instance's timer kept its pace: steps 13 and 26.
+    w.step(10);
+    EXPECT_EQ(timeline(w), (events{{13, 1}, {26, 1}}));
+    EXPECT_EQ(w.report.get_errors().size(), 1u);
+}
+
+TEST(countdowns, event_timers_are_bounded_per_instance_and_in_all) {
+    constexpr std::size_t per_instance = presenter_type::max_event_timers_per_instance;
+    constexpr std::size_t in_all = presenter_type::max_event_timers;
+    constexpr std::size_t filled = in_all / per_instance;
+    script_world w;
+    script const& s =
+        w.compile("user0: for (i = 0; i < getparam(0); i = i + 1) settimerex(0.05, i, i, 0); return;\n"
+                  "user1: killtimerex(getparam(0)); return;\n"
+                  "timer: record(getparam(0)); return;",
+                  with_messages("int i local\n"));
+    for (std::size_t i = 0; i <= filled; ++i) {
+        w.add_instance(s);
+    }
+    auto const set_timers = [&](int cog, int count) { w.send(cog, message_id::user0, value(count)); };
+
+    // One over the limit: the last request does nothing.
+    set_timers(0, static_cast<int>(per_instance) + 1);
+    EXPECT_EQ(pending_timers(w)[0], per_instance);
+    // A kill frees room again.
+    w.send(0, message_id::user1, value(5));
+    set_timers(0, 1);
+    EXPECT_EQ(pending_timers(w)[0], per_instance);
+    for (std::size_t i = 1; i < filled; ++i) {
+        set_timers(static_cast<int>(i), static_cast<int>(per_instance));
+    }
+    // The level is full: a cog below its own limit is refused too.
+    set_timers(static_cast<int>(filled), 3);
+    auto const counts = pending_timers(w);
+    EXPECT_EQ(counts[filled], 0u);
+    EXPECT_EQ(w.model.timer_slots.size(), in_all);
+    EXPECT_EQ(warnings(w), (std::vector<std::string>{
+                               "[script_presenter::set_timer_ex] cog 0 holds 1024 event timers; its further "
+                               "timers are ignored",
+                               "[script_presenter::set_timer_ex] the level holds 16384 event timers; further "
+                               "timers of cog 16 are ignored",
+                           }));
+
+    // Fired timers free their places; a cog reported once is not reported
+    // again.
+    w.step(4);
+    EXPECT_EQ(w.recorded.size(), in_all);
+    EXPECT_TRUE(w.model.timer_slots.empty());
+    set_timers(0, static_cast<int>(per_instance) + 2);
+    set_timers(static_cast<int>(filled), 2);
+    EXPECT_EQ(pending_timers(w)[0], per_instance);
+    EXPECT_EQ(pending_timers(w)[filled], 2u);
+    EXPECT_EQ(w.report.get_errors().size(), 2u);
 }

@@ -22,7 +22,7 @@ vm::value send_from(presenter_type& p, int cog, int message, vm::value p0, vm::v
 
 } // namespace
 
-script_world::script_world() : presenter(verbs) {
+script_world::script_world() : presenter(verbs, report) {
     verbs.add_verb<void, 1>("record", [this](vm::value v) { recorded.push_back({steps, v}); });
     verbs.add_verb<void, 2, presenter_type>("sendmessage", [](int cog, int message, presenter_type& p) {
         vm::value const zero(0);

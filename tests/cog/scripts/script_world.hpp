@@ -23,7 +23,8 @@ struct record {
 };
 
 // A verb table of test verbs followed by the system verbs, a script model
-// and the real presenter over it, and a clock stepping 16 ms per update.
+// and the real presenter over it, reporting to a stored report, and a clock
+// stepping 16 ms per update.
 //
 // The test verbs: "record"(value) keeps the value; "sendmessage"(cog,
 // message) and "sendmessageex"(cog, message, p0, p1, p2, p3) send with the
@@ -58,9 +59,9 @@ public:
 
     verbs::verb_table verbs;
     scripts::script_model model;
+    diagnostics::stored_report report;
     scripts::script_presenter presenter;
     std::vector<record> recorded;
-    diagnostics::stored_report report;
     int steps = 0;
 
 private:
