@@ -302,9 +302,11 @@ TEST_F(message_box_test, its_buttons_hide_it_before_their_handlers_run_and_a_han
     };
     box_widget->show_confirm(
         "Quit?",
-        [this, record] {
-            record("ok")();
+        [this, record, what = std::string("ok")] {
+            bool const hidden = !box_widget->visible;
             box_widget->show_confirm("Sure?", record("second ok"), record("second cancel"));
+            // Replaced while it runs, the handler still has its captures.
+            log.push_back(what + (hidden ? " hidden" : " shown"));
         },
         record("cancel"));
 

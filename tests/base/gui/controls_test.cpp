@@ -133,14 +133,14 @@ TEST_F(controls_test, an_empty_click_handler_is_never_called) {
     EXPECT_NO_THROW(run({{on, {L}}, {on, {}}, {off, {R}}, {off, {}}}));
     EXPECT_FALSE(b.pressed);
 
-    // A handler that drops itself while it runs finishes safely.
-    int calls = 0;
-    b.on_click = [&] {
-        ++calls;
+    // A handler that drops itself while it runs still has its captures.
+    std::vector<std::string> calls;
+    b.on_click = [&, name = std::string(64, 'h')] {
         b.on_click = nullptr;
+        calls.push_back(name);
     };
     run({{on, {L}}, {on, {}}, {on, {L}}, {on, {}}});
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, std::vector<std::string>{std::string(64, 'h')});
 }
 
 TEST_F(controls_test, an_input_block_takes_every_button_that_no_deeper_widget_takes) {
@@ -365,6 +365,24 @@ TEST_F(edit_box_test, the_caret_is_lit_for_the_first_half_of_every_second_after_
     // Without the focus there is no caret.
     e.on_lost_keyboard_focus(utility_time(changed + 2700));
     EXPECT_FALSE(lit_at(2700));
+}
+
+TEST_F(edit_box_test, the_cursor_and_scroll_stay_within_the_text_even_in_a_frame_too_narrow_for_a_glyph) {
+    // A frame given no width: its inside is -4 pixels wide, so scrolling to
+    // the cursor drops characters past it.
+    edit_box& e = view->add_child<edit_box>(view->get_root(), *skin, *font, "abcdef");
+    lay_out();
+    e.frame.position = box({0, 0}, {0, 10});
+    e.set_cursor_position(1, utility_time(0));
+    EXPECT_EQ(e.scroll_position, 2U);
+    for (int i = 0; i < 5; ++i) {
+        e.on_key_down(utility_time(0), K::Delete, false, false, false);
+        EXPECT_LE(e.scroll_position, e.text.size()) << e.text;
+    }
+    EXPECT_EQ(e.text, "a");
+    e.set_cursor_position(9, utility_time(0));
+    EXPECT_EQ(e.cursor_position, 1U);
+    EXPECT_NO_THROW(draw_view());
 }
 
 TEST_F(edit_box_test, a_click_puts_the_cursor_at_the_nearer_edge_of_the_character_under_it) {
