@@ -178,6 +178,39 @@ public:
         }
     }
 
+    // Destroys one component of the entity, the one the reference names; its
+    // other components stay, in their order. False, changing nothing, when
+    // the entity holds no such component. A join under way skips the
+    // destroyed component, since it checks every slot before it uses it.
+    bool erase(entity_id entity, T const& component) {
+        auto const found = index.find(entity);
+        if (found == index.end()) {
+            return false;
+        }
+        int newer = -1;
+        for (int slot = found->second.newest; slot != -1;) {
+            node& current = nodes.get_pool_object(slot).get_value();
+            if (&current.container.value != &component) {
+                newer = slot;
+                slot = current.older;
+                continue;
+            }
+            if (newer == -1 && current.older == -1) {
+                erase_entity(entity);
+                return true;
+            }
+            if (newer == -1) {
+                found->second.newest = current.older;
+            } else {
+                nodes.get_pool_object(newer).get_value().older = current.older;
+            }
+            nodes.erase(slot);
+            --count;
+            return true;
+        }
+        return false;
+    }
+
     // The entity's components, newest first; empty when it has none.
     range<iterator> find(entity_id entity) { return {iterator(this, first_slot_of(entity), false), end()}; }
 

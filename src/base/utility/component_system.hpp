@@ -145,6 +145,14 @@ public:
         return get_pool<T>().emplace(entity, std::forward<Args>(args)...);
     }
 
+    // Destroys the one component of the entity that the reference names and
+    // keeps the rest of the entity; false when the entity has no such
+    // component. Safe during a join and inside a destroyed handler.
+    template <typename T>
+    bool erase_component(entity_id entity, T const& component) {
+        return get_pool<T>().erase(entity, component);
+    }
+
     // The pool of T, registered when there is none yet.
     template <typename T>
     component_pool<T>& get_pool() {

@@ -74,8 +74,8 @@ vm::value script_presenter::send_message(int instance, message_id message, int s
     if (owned_activations == 0) {
         ++outermost_runs;
     }
-    model->call_stack.emplace_back(instance, sender_id, sender, sender_type, source, source_type, param0,
-                                   param1, param2, param3, 0u);
+    model->call_stack.emplace_back(instance, message, sender_id, sender, sender_type, source, source_type,
+                                   param0, param1, param2, param3, 0u);
     activation running(model->call_stack, owned_activations);
     target->call(verbs, machine, message, this);
     return running.get().return_value;
@@ -185,6 +185,10 @@ void script_presenter::create_global_cog_instance_unlinked(script const& code, c
     if (model->global_instances.contains(&code)) {
         return;
     }
+    send_startup(add_global_instance(code));
+}
+
+int script_presenter::add_global_instance(script const& code) {
     int const number = static_cast<int>(model->instances.size());
     model->instances.emplace_back(std::make_unique<cog::instance>(code), script_timer_state{});
     model->global_instances.emplace(&code, number);
@@ -193,7 +197,11 @@ void script_presenter::create_global_cog_instance_unlinked(script const& code, c
     for (auto const& symbol : code.symbols) {
         created.heap.push_back(symbol.default_value);
     }
-    send_message(number, message_id::startup, -1, -1, flags::message_type::none, -1,
+    return number;
+}
+
+void script_presenter::send_startup(int instance) {
+    send_message(instance, message_id::startup, -1, -1, flags::message_type::none, -1,
                  flags::message_type::none, no_parameter, no_parameter, no_parameter, no_parameter);
 }
 

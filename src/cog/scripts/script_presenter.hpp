@@ -103,6 +103,12 @@ protected:
     // the slots or an empty slot.
     instance* find_instance(int number) const;
 
+    // Appends a slot holding a new shared instance of the script, its
+    // symbols at their defaults, and returns its number; sends nothing.
+    int add_global_instance(script const& code);
+    // "startup" with sender id -1, no sender, no source and zero parameters.
+    void send_startup(int instance);
+
     script_model* model = nullptr;
     vm::virtual_machine machine;
     verbs::verb_table& verbs;

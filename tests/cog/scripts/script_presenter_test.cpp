@@ -223,9 +223,9 @@ TEST(script_presenter, run_waiting_cogs_inside_a_handler_resumes_only_what_waits
     // their activations on the call stack and runs them.
     w.verbs.add_verb<void, 0, scripts::script_presenter>("wake", [&](scripts::script_presenter& p) {
         std::uint32_t const address = waiting->jump_table.get(message_id::user1);
-        p.get_model().call_stack.emplace_back(1, -1, 5, tolm::flags::message_type::thing, -1,
-                                              tolm::flags::message_type::none, value(0), value(0), value(0),
-                                              value(0), address);
+        p.get_model().call_stack.emplace_back(1, message_id::user1, -1, 5, tolm::flags::message_type::thing,
+                                              -1, tolm::flags::message_type::none, value(0), value(0),
+                                              value(0), value(0), address);
         p.run_waiting_cogs();
     });
     script const& a =
