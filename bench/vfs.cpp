@@ -2,13 +2,12 @@
 // the virtual file system.
 #include "base/diagnostics/stored_report.hpp"
 #include "game/content/vfs/virtual_file_system.hpp"
+#include "writers/gob_writer.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/filesystem.hpp>
 #include <boost/format.hpp>
-#include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,6 @@ namespace fs = boost::filesystem;
 namespace {
 
 constexpr unsigned int entry_count = 20000;
-
-void put_u32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
 
 std::string entry_name(unsigned int i) {
     return (boost::format("MAT\\TEX%05d.MAT") % i).str();
@@ -36,24 +29,11 @@ public:
         fs::create_directories(root / "resource");
         fs::create_directories(root / "episode");
 
-        std::string const data = "sixteen bytes...";
-        std::string gob = "GOB ";
-        put_u32(gob, 16);
-        put_u32(gob, 0);
-        put_u32(gob, entry_count);
-        std::uint32_t offset = 16 + 136 * entry_count;
+        tolm::writers::gob_writer gob;
         for (unsigned int i = 0; i < entry_count; ++i) {
-            put_u32(gob, offset);
-            put_u32(gob, static_cast<std::uint32_t>(data.size()));
-            std::string name = entry_name(i);
-            name.resize(128, '\0');
-            gob += name;
-            offset += static_cast<std::uint32_t>(data.size());
+            gob.add(entry_name(i), "sixteen bytes...");
         }
-        for (unsigned int i = 0; i < entry_count; ++i) {
-            gob += data;
-        }
-        std::ofstream((root / "resource" / "generated.gob").string(), std::ios::binary) << gob;
+        gob.write(root / "resource" / "generated.gob");
     }
 
     ~data_folders() {

@@ -3,14 +3,14 @@
 #include "base/content/loaders/sound_loader.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "support/memory_file_system.hpp"
-#include "support/wav_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using tolm::content::assets::sound;
-using tolm::test::wav_writer;
+using tolm::writers::wav_writer;
 
 class sound_loader_test : public ::testing::Test {
 protected:

@@ -16,11 +16,11 @@
 #include "game/content/loaders/sample_assets.hpp"
 #include "game/content/vfs/temporary_folder.hpp"
 #include "game/content/vfs/virtual_file_system.hpp"
-#include "support/cmp_writer.hpp"
+#include "writers/cmp_writer.hpp"
 #include "support/gl_context.hpp"
-#include "support/gob_writer.hpp"
-#include "support/mat_writer.hpp"
-#include "support/wav_writer.hpp"
+#include "writers/gob_writer.hpp"
+#include "writers/mat_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -147,22 +147,22 @@ protected:
             boost::filesystem::create_directories(data.path / folder);
         }
         std::vector<std::int16_t> const samples = {0, 100, -100, 200};
-        tolm::test::gob_writer()
+        tolm::writers::gob_writer()
             .add("episode.jk", episode_jk)
             .add("JKL\\TEST.JKL", test_jkl)
-            .add("misc\\cmp\\dflt.cmp", tolm::test::cmp_writer().build())
-            .add("mat\\wall.mat", tolm::test::mat_writer().add_texture(2, 2, {1, 2, 3, 4}).build())
-            .add("mat\\floor.mat", tolm::test::mat_writer().add_color(5).build())
-            .add("3do\\mat\\skin.mat", tolm::test::mat_writer().add_color(9).build())
+            .add("misc\\cmp\\dflt.cmp", tolm::writers::cmp_writer().build())
+            .add("mat\\wall.mat", tolm::writers::mat_writer().add_texture(2, 2, {1, 2, 3, 4}).build())
+            .add("mat\\floor.mat", tolm::writers::mat_writer().add_color(5).build())
+            .add("3do\\mat\\skin.mat", tolm::writers::mat_writer().add_color(9).build())
             .add("3do\\crate.3do", tolm::test::triangle_model("skin.mat"))
             .add("3do\\key\\stand.key", tolm::test::still_animation())
             .add("3do\\key\\walk.key", tolm::test::still_animation())
             .add("misc\\pup\\actor.pup", tolm::test::two_key_puppet("stand.key", "walk.key"))
             .add("misc\\snd\\actor.snd", "create step.wav\nhurtimpact hurt.wav 0x1\nactivate step.wav\n")
-            .add("sound\\step.wav", tolm::test::wav_writer().add_samples(samples).build())
+            .add("sound\\step.wav", tolm::writers::wav_writer().add_samples(samples).build())
             .add("sound\\hurt.wav",
-                 tolm::test::wav_writer().set_format(2, 11025).add_samples(samples).build())
-            .add("sound\\hum.wav", tolm::test::wav_writer().add_samples(samples).build())
+                 tolm::writers::wav_writer().set_format(2, 11025).add_samples(samples).build())
+            .add("sound\\hum.wav", tolm::writers::wav_writer().add_samples(samples).build())
             .add("misc\\spr\\flame.spr", tolm::test::sprite_of("floor.mat"))
             .add("cog\\door.cog", door_cog)
             .add("cog\\actor.cog", actor_cog)

@@ -14,7 +14,7 @@
 #include "game/content/loaders/script_test.hpp"
 #include "game/content/loaders/soundclass_loader.hpp"
 #include "game/content/loaders/sprite_loader.hpp"
-#include "support/wav_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ protected:
             .add("misc/spr/fire.spr", tolm::test::sprite_of("fire.mat"))
             .add("3do/key/stand.key", tolm::test::still_animation())
             .add("misc/pup/actor.pup", tolm::test::two_key_puppet("stand.key", "stand.key"))
-            .add("sound/step.wav", tolm::test::wav_writer().add_samples({1, 2, 3}).build())
+            .add("sound/step.wav", tolm::writers::wav_writer().add_samples({1, 2, 3}).build())
             .add("misc/snd/actor.snd", "create step.wav\n")
             .add("cog/crate.cog", "symbols\nmessage created\nend\ncode\ncreated:\n    return;\nend\n");
     }

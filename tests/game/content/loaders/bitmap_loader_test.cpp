@@ -4,7 +4,7 @@
 #include "game/content/assets/bitmap.hpp"
 #include "game/content/assets/colormap.hpp"
 #include "game/content/loaders/bitmap_loader.hpp"
-#include "support/bm_writer.hpp"
+#include "writers/bm_writer.hpp"
 #include "support/gl_context.hpp"
 #include "support/memory_file_system.hpp"
 #include "support/texture_readback.hpp"
@@ -27,7 +27,7 @@ using tolm::diagnostics::error_level;
 using tolm::diagnostics::error_location;
 using tolm::diagnostics::stored_report;
 using tolm::math::box;
-using tolm::test::bm_writer;
+using tolm::writers::bm_writer;
 using tolm::test::level_parameter;
 using tolm::test::memory_file_system;
 using tolm::test::read_texels;

@@ -3,8 +3,8 @@
 #include "base/io/exception.hpp"
 #include "game/content/assets/colormap.hpp"
 #include "game/content/loaders/colormap_loader.hpp"
-#include "support/cmp_writer.hpp"
-#include "support/little_endian_bytes.hpp"
+#include "writers/cmp_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 #include "support/memory_file_system.hpp"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using tolm::content::assets::colormap;
 using tolm::diagnostics::error_level;
 using tolm::diagnostics::error_location;
 using tolm::diagnostics::stored_report;
-using tolm::test::cmp_writer;
+using tolm::writers::cmp_writer;
 using tolm::test::memory_file_system;
 
 color default_color(unsigned int index) {

@@ -7,8 +7,8 @@
 #include "game/content/loaders/model_loader.hpp"
 #include "sample_assets.hpp"
 #include "script_test.hpp"
-#include "support/cmp_writer.hpp"
-#include "support/wav_writer.hpp"
+#include "writers/cmp_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,11 +108,11 @@ std::string fill(std::string text, std::map<std::string, std::string> const& val
 class level_loader_test : public tolm::test::script_test {
 protected:
     level_loader_test() {
-        files.add("misc/cmp/dflt.cmp", tolm::test::cmp_writer().build())
-            .add("misc/cmp/other.cmp", tolm::test::cmp_writer().set_tint(0.5f, 0.25f, 0.0f).build())
+        files.add("misc/cmp/dflt.cmp", tolm::writers::cmp_writer().build())
+            .add("misc/cmp/other.cmp", tolm::writers::cmp_writer().set_tint(0.5f, 0.25f, 0.0f).build())
             .add("mat/wall.mat", tolm::test::plain_material())
             .add("mat/floor.mat", tolm::test::plain_material())
-            .add("sound/hum.wav", tolm::test::wav_writer().add_samples({1, 2, 3, 4}).build());
+            .add("sound/hum.wav", tolm::writers::wav_writer().add_samples({1, 2, 3, 4}).build());
     }
 
     level const& load(std::string const& text, std::string const& name = "test.jkl") {

@@ -7,8 +7,8 @@
 #include "game/content/loaders/material_loader.hpp"
 #include "game/content/vfs/gob/gob_container.hpp"
 #include "support/gl_context.hpp"
-#include "support/gob_writer.hpp"
-#include "support/mat_writer.hpp"
+#include "writers/gob_writer.hpp"
+#include "writers/mat_writer.hpp"
 #include "support/memory_file_system.hpp"
 #include "support/texture_readback.hpp"
 
@@ -34,7 +34,7 @@ using tolm::diagnostics::error_location;
 using tolm::diagnostics::stored_report;
 using tolm::math::box;
 using tolm::test::level_parameter;
-using tolm::test::mat_writer;
+using tolm::writers::mat_writer;
 using tolm::test::memory_file_system;
 using tolm::test::read_texels;
 using tolm::test::texel;
@@ -366,7 +366,7 @@ TEST_F(material_file_end_test, a_last_skip_to_the_end_loads_from_a_loose_file_an
     EXPECT_EQ(dynamic_cast<material const&>(*from_file).cels.size(), 2u);
 
     auto const container_path =
-        write("test.gob", tolm::test::gob_writer().add("mat/a.mat", "x").add("mat/test.mat", data).build());
+        write("test.gob", tolm::writers::gob_writer().add("mat/a.mat", "x").add("mat/test.mat", data).build());
     tolm::io::native_file container_file(container_path);
     tolm::content::vfs::gob::gob_container const container(container_path, container_file);
     auto entry = container.get_virtual_file(1).open();

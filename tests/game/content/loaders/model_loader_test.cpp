@@ -6,7 +6,7 @@
 #include "game/content/loaders/material_loader.hpp"
 #include "game/content/loaders/model_loader.hpp"
 #include "loader_test.hpp"
-#include "support/mat_writer.hpp"
+#include "writers/mat_writer.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ class model_loader_test : public tolm::test::loader_test {
 protected:
     model_loader_test() {
         // Materials of a type without cels load without a GL context.
-        std::string const no_cels = tolm::test::mat_writer().set_type(1).build();
+        std::string const no_cels = tolm::writers::mat_writer().set_type(1).build();
         files.add("mat/wall.mat", no_cels).add("3do/mat/skin.mat", no_cels);
     }
 
@@ -284,8 +284,8 @@ TEST_F(model_loader_test, indices_outside_their_lists_are_refused) {
         tolm::test::memory_file_system files;
         tolm::diagnostics::stored_report report;
         tolm::content::content_manager manager(report, files);
-        files.add("mat/wall.mat", tolm::test::mat_writer().set_type(1).build());
-        files.add("3do/mat/skin.mat", tolm::test::mat_writer().set_type(1).build());
+        files.add("mat/wall.mat", tolm::writers::mat_writer().set_type(1).build());
+        files.add("3do/mat/skin.mat", tolm::writers::mat_writer().set_type(1).build());
         files.add("3do/bad.3do", c.text);
         EXPECT_THROW(manager.load<model>("bad.3do", std::cref(palette)), tolm::io::file_corrupt_exception);
         ASSERT_EQ(report.get_errors().size(), 2u);

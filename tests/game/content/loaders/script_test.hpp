@@ -4,7 +4,7 @@
 #include "cog/verbs/verb_table.hpp"
 #include "game/content/assets/colormap.hpp"
 #include "loader_test.hpp"
-#include "support/mat_writer.hpp"
+#include "writers/mat_writer.hpp"
 
 #include <string>
 
@@ -21,7 +21,7 @@ protected:
 
 // A material type without cels: it loads without a GL context.
 inline std::string plain_material() {
-    return mat_writer().set_type(1).build();
+    return writers::mat_writer().set_type(1).build();
 }
 
 } // namespace tolm::test

@@ -5,10 +5,10 @@
 #include "game/content/assets/colormap.hpp"
 #include "game/content/assets/sfont.hpp"
 #include "game/content/loaders/sfont_loader.hpp"
-#include "support/bm_writer.hpp"
+#include "writers/bm_writer.hpp"
 #include "support/gl_context.hpp"
 #include "support/memory_file_system.hpp"
-#include "support/sft_writer.hpp"
+#include "writers/sft_writer.hpp"
 #include "support/texture_readback.hpp"
 
 #include <gmock/gmock.h>
@@ -34,9 +34,9 @@ using tolm::diagnostics::error_level;
 using tolm::diagnostics::error_location;
 using tolm::diagnostics::stored_report;
 using tolm::math::box;
-using tolm::test::bm_writer;
+using tolm::writers::bm_writer;
 using tolm::test::memory_file_system;
-using tolm::test::sft_writer;
+using tolm::writers::sft_writer;
 
 // An 8-bit image of width x height pixels, all of index 1.
 std::string image(std::uint32_t width, std::uint32_t height) {

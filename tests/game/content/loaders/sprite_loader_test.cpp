@@ -6,7 +6,7 @@
 #include "game/content/loaders/material_loader.hpp"
 #include "game/content/loaders/sprite_loader.hpp"
 #include "loader_test.hpp"
-#include "support/mat_writer.hpp"
+#include "writers/mat_writer.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class sprite_loader_test : public tolm::test::loader_test {
 protected:
     sprite_loader_test() {
         // A material type without cels loads without a GL context.
-        files.add("mat/fire.mat", tolm::test::mat_writer().set_type(1).build());
+        files.add("mat/fire.mat", tolm::writers::mat_writer().set_type(1).build());
     }
 
     sprite const& load(std::string const& text, std::string const& name = "test.spr") {

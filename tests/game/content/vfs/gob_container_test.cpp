@@ -3,7 +3,7 @@
 #include "game/content/vfs/exception.hpp"
 #include "game/content/vfs/gob/gob_container.hpp"
 #include "game/content/vfs/gob/gob_file.hpp"
-#include "support/gob_writer.hpp"
+#include "writers/gob_writer.hpp"
 #include "temporary_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using tolm::content::vfs::container_file_corrupt_exception;
 using tolm::content::vfs::vfs_exception;
 using tolm::content::vfs::gob::gob_container;
 using tolm::content::vfs::gob::gob_file;
-using tolm::test::gob_writer;
+using tolm::writers::gob_writer;
 
 // Entries hold a reference to their container.
 static_assert(!std::is_copy_constructible_v<gob_container>);

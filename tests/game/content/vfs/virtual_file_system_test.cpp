@@ -1,7 +1,7 @@
 #include "base/diagnostics/stored_report.hpp"
 #include "base/io/exception.hpp"
 #include "game/content/vfs/virtual_file_system.hpp"
-#include "support/gob_writer.hpp"
+#include "writers/gob_writer.hpp"
 #include "temporary_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace fs = boost::filesystem;
 using tolm::content::vfs::virtual_file_system;
 using tolm::diagnostics::error_level;
 using tolm::diagnostics::stored_report;
-using tolm::test::gob_writer;
+using tolm::writers::gob_writer;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds a BM bitmap: the 128-byte header ("BM  ", 8 unused bytes, palette
 // flag at 12, cel count at 16, transparent value at 28, bits per pixel at 36,
@@ -51,4 +51,4 @@ private:
     std::string palette_bytes;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers

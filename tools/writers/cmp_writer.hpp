@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds a CMP colormap: "CMP ", version 30, an unused word, the tint, 40
 // unused bytes, the 768-byte palette and the 256-byte first light table
@@ -43,4 +43,4 @@ private:
     std::string extra;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds a MAT material: the 76-byte header ("MAT ", version 50, type at 8,
 // record count at 12, second transparent index at 20, bits per pixel 8 at 24,
@@ -52,4 +52,4 @@ private:
     std::int32_t records_written = 0;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers

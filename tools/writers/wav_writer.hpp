@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds a RIFF WAVE file of 16-bit PCM samples: the "RIFF" header, a 16-byte
 // "fmt " chunk and a "data" chunk. The data chunk's size field can be set to
@@ -25,4 +25,4 @@ private:
     std::optional<std::uint32_t> data_size;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers

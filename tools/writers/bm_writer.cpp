@@ -1,9 +1,9 @@
-#include "support/bm_writer.hpp"
-#include "support/little_endian_bytes.hpp"
+#include "writers/bm_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 
 #include <stdexcept>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::string bm_writer::build() const {
     return out;
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

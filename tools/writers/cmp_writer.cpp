@@ -1,9 +1,9 @@
-#include "support/cmp_writer.hpp"
-#include "support/little_endian_bytes.hpp"
+#include "writers/cmp_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 
 #include <stdexcept>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 std::array<unsigned char, 3> cmp_writer::default_color(unsigned int index) {
     return {static_cast<unsigned char>(index), static_cast<unsigned char>(255 - index),
@@ -80,4 +80,4 @@ std::string cmp_writer::build() const {
     return out + extra;
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

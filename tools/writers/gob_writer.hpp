@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds a GOB container byte by byte: the 16-byte header ("GOB ", two
 // 32-bit words that readers skip, the entry count), one 136-byte directory
@@ -44,4 +44,4 @@ private:
     std::uint32_t count = 0;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers

@@ -1,9 +1,9 @@
-#include "support/sft_writer.hpp"
-#include "support/little_endian_bytes.hpp"
+#include "writers/sft_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 
 #include <stdexcept>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 sft_writer& sft_writer::add_range(std::uint16_t first, std::uint16_t last,
                                   std::vector<std::pair<std::int32_t, std::int32_t>> const& entries) {
@@ -52,4 +52,4 @@ std::string sft_writer::build() const {
     return out + ranges + bitmap;
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

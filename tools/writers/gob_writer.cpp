@@ -1,19 +1,10 @@
-#include "support/gob_writer.hpp"
+#include "writers/gob_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 
 #include <fstream>
 #include <stdexcept>
 
-namespace tolm::test {
-
-namespace {
-
-void put_u32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
-
-} // namespace
+namespace tolm::writers {
 
 gob_writer& gob_writer::add(std::string const& name, std::string const& data) {
     records.push_back(record{name, data});
@@ -79,4 +70,4 @@ void gob_writer::write(boost::filesystem::path const& path) const {
     }
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

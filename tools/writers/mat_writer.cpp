@@ -1,9 +1,9 @@
-#include "support/mat_writer.hpp"
-#include "support/little_endian_bytes.hpp"
+#include "writers/mat_writer.hpp"
+#include "writers/little_endian_bytes.hpp"
 
 #include <stdexcept>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 mat_writer& mat_writer::add_color(std::uint32_t index_word) {
     if (!type_set) {
@@ -115,4 +115,4 @@ std::string mat_writer::build() const {
     return out + records + textures;
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

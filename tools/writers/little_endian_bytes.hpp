@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Appends little-endian fields to a byte string.
 
@@ -27,4 +27,4 @@ inline void put_f32(std::string& out, float value) {
     put_u32(out, std::bit_cast<std::uint32_t>(value));
 }
 
-} // namespace tolm::test
+} // namespace tolm::writers

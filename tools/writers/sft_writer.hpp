@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tolm::test {
+namespace tolm::writers {
 
 // Builds an SFT font: the 40-byte header ("SFNT", range count at 20, every
 // other byte 0), the ranges (first code, last code, then x and width of every
@@ -35,4 +35,4 @@ private:
     std::string bitmap;
 };
 
-} // namespace tolm::test
+} // namespace tolm::writers
