@@ -7,7 +7,7 @@
 #include "game/content/loaders/level_loader.hpp"
 #include "game/world/level_model.hpp"
 #include "level_text.hpp"
-#include "support/cmp_writer.hpp"
+#include "writers/cmp_writer.hpp"
 #include "support/memory_file_system.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using vec2 = tolm::math::vector<2, float>;
 // A level of three rooms loaded through the real loader, and a model of it.
 tolm::test::memory_file_system level_files() {
     tolm::test::memory_file_system files;
-    files.add("misc/cmp/dflt.cmp", tolm::test::cmp_writer().build());
+    files.add("misc/cmp/dflt.cmp", tolm::writers::cmp_writer().build());
     tolm::game::testing::level_text text;
     text.rooms = 3;
     text.templates = {"crate none type=debris"};
