@@ -29,6 +29,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tolm {
 
@@ -106,9 +107,35 @@ public:
         }
     }
 
-    // Puts a view at a layer, replacing what the layer held; a null view
-    // leaves the layer empty. The frame does not own the view.
-    void set_view(L layer, view* v) { views[static_cast<int>(layer)] = utility::maybe<view*>(v); }
+    // Puts a view at a layer, replacing what the layer held, and resizes it to
+    // the current view box; a null view leaves the layer empty. The frame does
+    // not own the view.
+    void set_view(L layer, view* v) {
+        views[static_cast<int>(layer)] = utility::maybe<view*>(v);
+        if (v != nullptr) {
+            v->resize(view_size);
+        }
+    }
+
+    // The view at a layer, null for an empty layer.
+    view* get_view(L layer) const {
+        auto const entry = views.find(static_cast<int>(layer));
+        return entry != views.end() ? get(entry->second) : nullptr;
+    }
+
+    // The layers that hold a view, in drawing order.
+    std::vector<L> get_layers() const {
+        std::vector<L> layers;
+        for (auto const& [layer, entry] : views) {
+            if (get(entry) != nullptr) {
+                layers.push_back(static_cast<L>(layer));
+            }
+        }
+        return layers;
+    }
+
+    // (0, 0, 0, 0) until the loop starts, then the box the views are drawn in.
+    math::box<2, int> const& get_view_box() const { return view_size; }
 
     sf::Window& get_window() { return window; }
     utility::event_bus& get_event_bus() { return root_bus; }

@@ -181,7 +181,7 @@ TEST_F(frame_input_test, the_mouse_position_is_scaled_from_the_window_to_the_vie
 
     ASSERT_EQ(adapter.positions.size(), 1U);
     EXPECT_EQ(adapter.positions[0], (position{50, -25}));
-    EXPECT_EQ(view.resizes.front(), box({0, 0}, {640, 360}));
+    EXPECT_EQ(view.resizes.back(), box({0, 0}, {640, 360}));
 }
 
 // A resize event, and whether the window's size really changed before it.
@@ -226,6 +226,7 @@ TEST_P(frame_resize_test, remakes_the_targets_only_when_the_size_changed) {
     app->run();
 
     bool const changed = c.new_window_size.has_value();
+    // Each view was resized once as it was placed, before the loop.
     // The event comes in iteration 1, before its draw.
     ASSERT_EQ(low.framebuffers.size(), 3U);
     EXPECT_EQ(low.framebuffers[0] != low.framebuffers[1], changed);
@@ -234,15 +235,15 @@ TEST_P(frame_resize_test, remakes_the_targets_only_when_the_size_changed) {
     EXPECT_EQ(low.draw_sizes[1], c.expected_view_size);
     if (changed) {
         EXPECT_EQ(resized, std::vector<box>{c.expected_view_size});
-        ASSERT_EQ(low.resizes.size(), 2U);
-        EXPECT_EQ(low.resizes[1], c.expected_view_size);
-        EXPECT_EQ(high.resizes.size(), 2U);
+        ASSERT_EQ(low.resizes.size(), 3U);
+        EXPECT_EQ(low.resizes[2], c.expected_view_size);
+        EXPECT_EQ(high.resizes.size(), 3U);
         std::vector<std::string> const second_resize(log.begin() + 4, log.begin() + 6);
         EXPECT_EQ(second_resize, (std::vector<std::string>{"resize low", "resize high"}));
     } else {
         EXPECT_TRUE(resized.empty());
-        EXPECT_EQ(low.resizes.size(), 1U);
-        EXPECT_EQ(high.resizes.size(), 1U);
+        EXPECT_EQ(low.resizes.size(), 2U);
+        EXPECT_EQ(high.resizes.size(), 2U);
     }
 }
 

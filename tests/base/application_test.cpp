@@ -42,6 +42,7 @@ TEST_F(frame_test, draws_every_view_into_the_off_screen_target_and_shows_it_thro
     app->set_view(test_layer::high, &corner);
     app->set_view(test_layer::low, &background);
     close_at(0);
+    log.clear();
 
     app->run();
 
@@ -235,3 +236,41 @@ TEST_F(frame_test, gl_objects_of_the_frame_are_released_while_its_context_exists
 }
 
 } // namespace
+
+TEST_F(frame_test,
+       placing_a_view_resizes_it_to_the_current_view_box_and_the_frame_tells_what_each_layer_holds) {
+    recording_view early("early");
+    recording_view during_startup("during startup");
+    recording_view in_loop("in loop");
+    recording_view replaced("replaced");
+    app->set_view(test_layer::low, &early);
+    app->set_view(test_layer::clear, &replaced);
+    app->on_startup = [&](event_bus&) {
+        app->set_view(test_layer::middle, &during_startup);
+        app->set_view(test_layer::clear, nullptr);
+    };
+    input.actions[1] = [&] { app->set_view(test_layer::high, &in_loop); };
+    close_at(1);
+
+    EXPECT_EQ(app->get_view_box(), box());
+    EXPECT_EQ(app->get_view(test_layer::low), &early);
+    EXPECT_EQ(app->get_view(test_layer::high), nullptr);
+
+    app->run();
+
+    // Before the loop the box is empty; the loop resizes every view to the
+    // window, and a view placed in the loop gets the window's box at once.
+    box const window({0, 0}, {1280, 720});
+    EXPECT_EQ(early.resizes, (std::vector<box>{box(), window}));
+    EXPECT_EQ(during_startup.resizes, (std::vector<box>{box(), window}));
+    EXPECT_EQ(in_loop.resizes, std::vector<box>{window});
+    EXPECT_EQ(replaced.resizes, std::vector<box>{box()});
+    EXPECT_TRUE(replaced.draw_times.empty());
+    EXPECT_EQ(app->get_view_box(), window);
+
+    EXPECT_EQ(app->get_layers(),
+              (std::vector<test_layer>{test_layer::low, test_layer::middle, test_layer::high}));
+    EXPECT_EQ(app->get_view(test_layer::clear), nullptr);
+    EXPECT_EQ(app->get_view(test_layer::middle), &during_startup);
+    EXPECT_EQ(app->get_view(test_layer::high), &in_loop);
+}
