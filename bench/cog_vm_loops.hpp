@@ -9,6 +9,7 @@
 // two sides alternately and reporting the ratio of their median run times.
 #pragma once
 
+#include "alternate.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "base/io/memory_file.hpp"
 #include "cog/compiler.hpp"
@@ -21,12 +22,9 @@
 
 #include <lua.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace tolm::bench {
 
@@ -124,7 +122,8 @@ public:
     }
 
     cog::vm::value run(loop which) {
-        auto const message = static_cast<cog::message_id>(static_cast<int>(cog::message_id::user0) + int(which));
+        auto const message =
+            static_cast<cog::message_id>(static_cast<int>(cog::message_id::user0) + int(which));
         running->call(verbs, machine, message, nullptr);
         return running->heap[result];
     }
@@ -179,29 +178,16 @@ private:
     int functions[4] = {};
 };
 
-// Runs the loop on both sides alternately, one run each per iteration, and
-// reports each side's median run per loop iteration (cog_ns, lua_ns) and
-// their ratio (cog_over_lua). The integer sums differ past 32 bits (COG's
-// integers wrap), so the results are kept, not compared.
+// Runs the loop on both sides in turn and reports each side's median run
+// per loop iteration (cog_ns, lua_ns) and their ratio (cog_over_lua). The
+// integer sums differ past 32 bits (COG's integers wrap), so the results are
+// kept, not compared.
 inline void compare_loops(benchmark::State& state, cog_fixture& cog, lua_fixture& lua, loop which) {
-    using clock = std::chrono::steady_clock;
-    std::vector<double> cog_times;
-    std::vector<double> lua_times;
-    for (auto _ : state) {
-        auto const t0 = clock::now();
-        benchmark::DoNotOptimize(cog.run(which));
-        auto const t1 = clock::now();
-        benchmark::DoNotOptimize(lua.run(which));
-        auto const t2 = clock::now();
-        cog_times.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
-        lua_times.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count());
-    }
-    auto const median = [](std::vector<double>& times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2] / loop_count;
-    };
-    double const cog_ns = median(cog_times);
-    double const lua_ns = median(lua_times);
+    auto const times = alternate(
+        state, [&] { benchmark::DoNotOptimize(cog.run(which)); },
+        [&] { benchmark::DoNotOptimize(lua.run(which)); });
+    double const cog_ns = times.first * 1e9 / loop_count;
+    double const lua_ns = times.second * 1e9 / loop_count;
     state.counters["cog_ns"] = cog_ns;
     state.counters["lua_ns"] = lua_ns;
     state.counters["cog_over_lua"] = cog_ns / lua_ns;

@@ -1,7 +1,9 @@
 // Loading a generated level of 4,000 sectors and 40,000 surfaces, against
-// tokenizing the same text alone. The level's materials are answered by a
+// tokenizing the same text alone (handed over, not copied, as a loader's
+// file text is). The level's materials are answered by a
 // colour material without cels, its colormap by a plain CMP file.
 #include "game/content/assets/level.hpp"
+#include "alternate.hpp"
 #include "base/content/content_manager.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "base/io/exception.hpp"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/format.hpp>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -98,12 +101,41 @@ std::string const& level_text() {
     return text;
 }
 
+// The level's text read as a file is: each read copies its bytes out once,
+// as a read from a container or a disk file does, and opening copies nothing.
+class text_file : public tolm::io::read_only_file {
+public:
+    explicit text_file(std::string const& text) : text(text) {}
+
+    void read(void* buffer, unsigned int size) override {
+        if (size > text.size() - at) {
+            throw tolm::io::file_read_exception();
+        }
+        std::memcpy(buffer, text.data() + at, size);
+        at += size;
+    }
+    void seek(int offset) override { set_position(static_cast<unsigned int>(static_cast<int>(at) + offset)); }
+    void set_position(unsigned int offset) override {
+        if (offset > text.size()) {
+            throw tolm::io::file_seek_exception();
+        }
+        at = offset;
+    }
+    unsigned int position() override { return at; }
+    unsigned int size() override { return static_cast<unsigned int>(text.size()); }
+    bool at_end() override { return at == text.size(); }
+
+private:
+    std::string const& text;
+    unsigned int at = 0;
+};
+
 class bench_file_system : public tolm::io::file_system {
 public:
     std::unique_ptr<tolm::io::read_only_file> open(boost::filesystem::path const& path) const override {
         std::string const name = path.generic_string();
         if (name == "jkl/bench.jkl") {
-            return memory_file_of(level_text());
+            return std::make_unique<text_file>(level_text());
         }
         if (name.rfind("misc/cmp/", 0) == 0) {
             std::string bytes(1088, '\0');
@@ -123,6 +155,29 @@ public:
     }
 };
 
+// One load through the content manager; false when the level did not load
+// whole.
+bool load_once(bench_file_system const& files, tolm::cog::compiler const& compiler) {
+    tolm::diagnostics::stored_report report;
+    tolm::content::content_manager manager(report, files);
+    auto const& lev = manager.load<tolm::content::assets::level>("bench.jkl", std::cref(compiler));
+    benchmark::DoNotOptimize(lev.sectors.data());
+    return lev.surfaces.size() == sector_count * surfaces_per_sector && report.get_error_count() == 0;
+}
+
+std::size_t tokenize_once(std::string text) {
+    tolm::text::source source(std::move(text));
+    tolm::diagnostics::stored_report report;
+    tolm::text::tokenizer tokenizer(source, report);
+    tolm::text::token token;
+    std::size_t count = 0;
+    do {
+        tokenizer.get_token(token);
+        ++count;
+    } while (token.type != tolm::text::token_type::end_of_file);
+    return count;
+}
+
 void load_level(benchmark::State& state) {
     // Generated before the clock runs.
     level_text();
@@ -130,36 +185,50 @@ void load_level(benchmark::State& state) {
     tolm::cog::verbs::verb_table verbs;
     tolm::cog::compiler const compiler(verbs);
     for (auto _ : state) {
-        tolm::diagnostics::stored_report report;
-        tolm::content::content_manager manager(report, files);
-        auto const& lev = manager.load<tolm::content::assets::level>("bench.jkl", std::cref(compiler));
-        if (lev.surfaces.size() != sector_count * surfaces_per_sector || report.get_error_count() != 0) {
+        if (!load_once(files, compiler)) {
             state.SkipWithError("the level did not load whole");
             break;
         }
-        benchmark::DoNotOptimize(lev.sectors.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * level_text().size()));
 }
 
+// The text is copied before the clock runs, as a loader hands over the
+// text it has read.
 void tokenize_level(benchmark::State& state) {
     std::string const& text = level_text();
     for (auto _ : state) {
-        tolm::text::source source(text);
-        tolm::diagnostics::stored_report report;
-        tolm::text::tokenizer tokenizer(source, report);
-        tolm::text::token token;
-        std::size_t count = 0;
-        do {
-            tokenizer.get_token(token);
-            ++count;
-        } while (token.type != tolm::text::token_type::end_of_file);
-        benchmark::DoNotOptimize(count);
+        state.PauseTiming();
+        std::string copy = text;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tokenize_once(std::move(copy)));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+// Both in turn: the median of each and the load's time over the
+// tokenizer's.
+void load_over_tokenize(benchmark::State& state) {
+    std::string const& text = level_text();
+    bench_file_system const files;
+    tolm::cog::verbs::verb_table verbs;
+    tolm::cog::compiler const compiler(verbs);
+    std::string copy;
+    bool whole = true;
+    auto const times = tolm::bench::alternate(
+        state, [&] { whole = load_once(files, compiler) && whole; },
+        [&] { benchmark::DoNotOptimize(tokenize_once(std::move(copy))); }, [&] { copy = text; });
+    if (!whole) {
+        state.SkipWithError("the level did not load whole");
+        return;
+    }
+    state.counters["load_ms"] = times.first * 1e3;
+    state.counters["tokenize_ms"] = times.second * 1e3;
+    state.counters["ratio"] = times.first / times.second;
 }
 
 } // namespace
 
 BENCHMARK(load_level)->Unit(benchmark::kMillisecond);
 BENCHMARK(tokenize_level)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_over_tokenize)->Unit(benchmark::kMillisecond)->Iterations(21);

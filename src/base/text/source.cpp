@@ -2,7 +2,9 @@
 
 namespace tolm::text {
 
-source::source(std::string const& text) : filename("internal buffer"), buffer(text.begin(), text.end()) {}
+source::source(std::string const& text) : filename("internal buffer"), buffer(text) {}
+
+source::source(std::string&& text) : filename("internal buffer"), buffer(std::move(text)) {}
 
 source::source(boost::filesystem::path filename, io::read_only_file& file) : filename(std::move(filename)) {
     // The text is the rest of the file from its current position.

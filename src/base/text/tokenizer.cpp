@@ -2,9 +2,11 @@
 #include "base/diagnostics/helper.hpp"
 #include "base/text/character_class.hpp"
 #include "base/text/exception.hpp"
+#include "base/text/number.hpp"
 
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
+
+#include <type_traits>
 
 namespace tolm::text {
 
@@ -21,192 +23,291 @@ std::string describe_character(char c) {
     return (boost::format("\\x%02x") % static_cast<unsigned int>(byte)).str();
 }
 
+// Equal texts, compared in place: the texts compared are a character or two,
+// too short to pay for a call.
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 tokenizer::tokenizer(source& input, diagnostics::report& report) : report(report), input(input) {
-    current = input.get_next();
-    next = current == '\0' ? '\0' : input.get_next();
+    std::string_view const text = input.get_rest();
+    cursor = text.data();
+    end = text.data() + text.size();
+    line_start = cursor;
 }
 
-void tokenizer::advance() {
-    ++column;
-    if (current == '\n') {
-        ++line;
-        column = 1;
-    }
-    current = next;
-    // Once the text has ended nothing more is read.
-    next = current == '\0' ? '\0' : input.get_next();
-}
+// The scans below run on a local copy of the cursor: the characters they
+// read could alias the tokenizer's own fields, so a scan through the member
+// would reload it after every step.
 
-void tokenizer::skip_whitespace() {
-    while (current != '\0' && (!line_mode || current != '\n')) {
-        if (is_space(current)) {
-            advance();
-        } else if (current == '#') {
-            while (current != '\0' && current != '\n') {
-                advance();
+[[gnu::always_inline]] inline void tokenizer::skip() {
+    char const* p = cursor;
+    for (;;) {
+        char const c = *p;
+        if (has_class(c, space_bit)) {
+            if (c == '\n') {
+                if (line_mode) {
+                    break;
+                }
+                ++line;
+                line_start = p + 1;
             }
+            ++p;
+        } else if (c == '#') {
+            p = line_end(p);
         } else {
             break;
         }
     }
+    cursor = p;
+}
+
+void tokenizer::skip_whitespace() {
+    skip();
 }
 
 void tokenizer::start_token(token& out) const {
     out.value.clear();
     out.location.filename = &input.filename;
     out.location.first_line = line;
-    out.location.first_col = column;
+    out.location.first_col = column();
 }
 
 void tokenizer::end_token(token& out) const {
     out.location.last_line = line;
-    out.location.last_col = column;
+    out.location.last_col = column();
 }
 
 void tokenizer::get_token(token& out) {
-    skip_whitespace();
+    skip();
     start_token(out);
 
-    if (current == '\0') {
+    char const* const first = cursor;
+    char const c = *first;
+    if (has_class(c, alpha_bit) || c == '_') {
+        out.type = token_type::identifier;
+        char const* p = first + 1;
+        while (has_class(*p, word_bit)) {
+            ++p;
+        }
+        cursor = p;
+        out.value.append(first, static_cast<std::size_t>(p - first));
+    } else if (at_number()) {
+        out.type = scan_number();
+        out.value.append(first, static_cast<std::size_t>(cursor - first));
+    } else if (c == '\0') {
         out.type = token_type::end_of_file;
-    } else if (current == '\n') {
+    } else if (c == '\n') {
         out.type = token_type::end_of_line;
-        advance();
-    } else if (current == '"') {
+        ++cursor;
+        start_line();
+    } else if (c == '"') {
         read_string_literal(out);
         return;
-    } else if (is_alpha(current) || current == '_') {
-        out.type = token_type::identifier;
-        while (is_alnum(current) || current == '_') {
-            out.value.push_back(current);
-            advance();
-        }
-    } else if (is_digit(current) || (current == '-' && is_digit(next))) {
-        read_number(out);
-    } else if (!is_punct(current)) {
-        // A character that starts no token is reported and consumed, so that a
-        // reader skipping tokens always reaches the end of the text.
-        out.type = token_type::error;
-        out.value.push_back(current);
-        advance();
-        end_token(out);
-        diagnostics::helper::unrecognized_input(report, describe_character(out.value.front()), out.location);
+    } else if (!has_class(c, punct_bit)) {
+        read_unrecognized(out);
         return;
     } else {
         out.type = token_type::punctuator;
-        out.value.push_back(current);
-        advance();
+        out.value.push_back(c);
+        ++cursor;
     }
     end_token(out);
 }
 
-void tokenizer::read_number(token& out) {
-    if (current == '-') {
-        out.value.push_back(current);
-        advance();
-    }
-
-    if (current == '0' && (next == 'x' || next == 'X')) {
-        out.type = token_type::hex_integer;
-        out.value.push_back(current);
-        advance();
-        out.value.push_back(current);
-        advance();
-        while (is_xdigit(current)) {
-            out.value.push_back(current);
-            advance();
-        }
-        return;
-    }
-
-    out.type = token_type::integer;
-    while (is_digit(current)) {
-        out.value.push_back(current);
-        advance();
-    }
-
-    if (current == '.' && is_digit(next)) {
-        out.type = token_type::real;
-        out.value.push_back(current);
-        advance();
-        while (is_digit(current)) {
-            out.value.push_back(current);
-            advance();
-        }
-    }
-
-    if (current == 'e' || current == 'E') {
-        out.type = token_type::real;
-        out.value.push_back(current);
-        advance();
-        if (current == '+' || current == '-') {
-            out.value.push_back(current);
-            advance();
-        }
-        while (is_digit(current)) {
-            out.value.push_back(current);
-            advance();
-        }
-    }
+// A character that starts no token is reported and consumed, so that a
+// reader skipping tokens always reaches the end of the text.
+void tokenizer::read_unrecognized(token& out) {
+    char const c = *cursor;
+    out.type = token_type::error;
+    out.value.push_back(c);
+    ++cursor;
+    end_token(out);
+    diagnostics::helper::unrecognized_input(report, describe_character(c), out.location);
 }
 
+// Moves the cursor past the number that starts there and gives its type.
+[[gnu::always_inline]] inline token_type tokenizer::scan_number() {
+    char const* p = cursor;
+    if (*p == '-') {
+        ++p;
+    }
+
+    token_type type = token_type::integer;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        type = token_type::hex_integer;
+        p += 2;
+        while (has_class(*p, xdigit_bit)) {
+            ++p;
+        }
+    } else {
+        while (has_class(*p, digit_bit)) {
+            ++p;
+        }
+        if (p[0] == '.' && has_class(p[1], digit_bit)) {
+            type = token_type::real;
+            p += 2;
+            while (has_class(*p, digit_bit)) {
+                ++p;
+            }
+        }
+        if (*p == 'e' || *p == 'E') {
+            type = token_type::real;
+            ++p;
+            if (*p == '+' || *p == '-') {
+                ++p;
+            }
+            while (has_class(*p, digit_bit)) {
+                ++p;
+            }
+        }
+    }
+    cursor = p;
+    return type;
+}
+
+bool tokenizer::at_number() const {
+    return has_class(cursor[0], digit_bit) || (cursor[0] == '-' && has_class(cursor[1], digit_bit));
+}
+
+// Moves the cursor past a plain decimal (digits, perhaps a point and digits)
+// that starts there, reading its digits; false, with the cursor left, for a
+// hexadecimal number or one with an exponent.
+[[gnu::always_inline]] inline bool tokenizer::scan_decimal(decimal_digits& d) {
+    char const* p = cursor;
+    d.negative = *p == '-';
+    if (d.negative) {
+        ++p;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        return false;
+    }
+    char const* const first = p;
+    for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p) {
+        d.digits = d.digits * 10 + digit;
+    }
+    d.count = static_cast<std::size_t>(p - first);
+    if (p[0] == '.' && has_class(p[1], digit_bit)) {
+        char const* const point = ++p;
+        for (unsigned digit; (digit = unsigned(*p - '0')) < 10; ++p) {
+            d.digits = d.digits * 10 + digit;
+        }
+        d.fraction = static_cast<std::size_t>(p - point);
+        d.count += d.fraction;
+    }
+    if (*p == 'e' || *p == 'E') {
+        return false;
+    }
+    cursor = p;
+    return true;
+}
+
+template <typename T>
+T tokenizer::get_number() {
+    skip();
+    if (!at_number()) {
+        // Anything else is read as a token, with its diagnostics, and has no
+        // numeric value.
+        token other;
+        get_token(other);
+        return other.get_numeric_value<T>();
+    }
+    // A plain decimal's digits decide its value at once unless it is long.
+    char const* const first = cursor;
+    decimal_digits d;
+    if (scan_decimal(d)) {
+        if constexpr (std::is_same_v<T, float>) {
+            float value;
+            if (exact_float(d, value)) {
+                return value;
+            }
+        } else {
+            if (d.fraction == 0 && d.count <= 19) {
+                return fit_integer<T>(d.negative, d.digits);
+            }
+        }
+        token_type const type = d.fraction == 0 ? token_type::integer : token_type::real;
+        return parse_number<T>(type, std::string_view(first, static_cast<std::size_t>(cursor - first)));
+    }
+    token_type const type = scan_number();
+    return parse_number<T>(type, std::string_view(first, static_cast<std::size_t>(cursor - first)));
+}
+
+template int tokenizer::get_number<int>();
+template unsigned int tokenizer::get_number<unsigned int>();
+template float tokenizer::get_number<float>();
+
 void tokenizer::read_string_literal(token& out) {
-    advance();
+    ++cursor;
     for (;;) {
-        if (current == '"') {
-            advance();
+        // A run of plain characters goes in at once.
+        char const* const run = cursor;
+        while (*cursor != '"' && *cursor != '\\' && *cursor != '\0' && *cursor != '\n') {
+            ++cursor;
+        }
+        out.value.append(run, static_cast<std::size_t>(cursor - run));
+
+        switch (*cursor) {
+        case '"':
+            ++cursor;
             out.type = token_type::string;
             end_token(out);
             return;
-        }
-        if (current == '\\') {
-            advance();
-            switch (current) {
-            case 'n':
-                out.value.push_back('\n');
-                break;
-            case 't':
-                out.value.push_back('\t');
-                break;
-            case '\\':
-            case '"':
-            case '\'':
-                out.value.push_back(current);
-                break;
-            case '\n':
-                break;
-            default:
-                // An unknown escape ends the literal at once, without a diagnostic.
-                out.type = token_type::error;
-                end_token(out);
-                return;
-            }
-            advance();
-            continue;
-        }
-        if (current == '\0') {
+        case '\0':
             out.type = token_type::error;
             end_token(out);
             diagnostics::helper::unexpected_end_of_file_in_string(report, stage, out.location);
             return;
-        }
-        if (current == '\n') {
+        case '\n':
             out.type = token_type::error;
             end_token(out);
             diagnostics::helper::unexpected_end_of_line_in_string(report, stage, out.location);
             return;
+        default:
+            break;
         }
-        out.value.push_back(current);
-        advance();
+
+        // A backslash: the character after it decides.
+        ++cursor;
+        switch (*cursor) {
+        case 'n':
+            out.value.push_back('\n');
+            break;
+        case 't':
+            out.value.push_back('\t');
+            break;
+        case '\\':
+        case '"':
+        case '\'':
+            out.value.push_back(*cursor);
+            break;
+        case '\n':
+            // The literal goes on on the next line.
+            ++cursor;
+            start_line();
+            continue;
+        default:
+            // An unknown escape ends the literal at once, without a diagnostic.
+            out.type = token_type::error;
+            end_token(out);
+            return;
+        }
+        ++cursor;
     }
 }
 
 void tokenizer::skip_to_next_line() {
-    while (current != '\0' && current != '\n') {
-        advance();
-    }
+    cursor = line_end(cursor);
 }
 
 void tokenizer::fail() const {
@@ -240,28 +341,28 @@ std::string const& tokenizer::get_space_delimited_string() {
     return internal_token.value;
 }
 
-void tokenizer::assert_identifier(std::string const& name) {
+void tokenizer::assert_identifier(std::string_view name) {
     get_token(internal_token);
-    if (internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
-        diagnostics::helper::expected_identifier(report, stage, internal_token.value, name,
+    if (internal_token.type != token_type::identifier || !equal_ignoring_case(internal_token.value, name)) {
+        diagnostics::helper::expected_identifier(report, stage, internal_token.value, std::string(name),
                                                  internal_token.location);
         fail();
     }
 }
 
-void tokenizer::assert_punctuator(std::string const& text) {
+void tokenizer::assert_punctuator(std::string_view text) {
     get_token(internal_token);
-    if (internal_token.type != token_type::punctuator || internal_token.value != text) {
-        diagnostics::helper::expected_punctuator(report, stage, internal_token.value, text,
+    if (internal_token.type != token_type::punctuator || !same_text(internal_token.value, text)) {
+        diagnostics::helper::expected_punctuator(report, stage, internal_token.value, std::string(text),
                                                  internal_token.location);
         fail();
     }
 }
 
-void tokenizer::assert_label(std::string const& name) {
+void tokenizer::assert_label(std::string_view name) {
     get_token(internal_token);
-    if (internal_token.type != token_type::identifier || !boost::iequals(internal_token.value, name)) {
-        diagnostics::helper::expected_label(report, stage, internal_token.value, name,
+    if (internal_token.type != token_type::identifier || !equal_ignoring_case(internal_token.value, name)) {
+        diagnostics::helper::expected_label(report, stage, internal_token.value, std::string(name),
                                             internal_token.location);
         fail();
     }

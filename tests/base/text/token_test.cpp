@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace tolm::text;
 
@@ -71,5 +75,36 @@ TEST(token, refuses_what_does_not_fit) {
         default:
             EXPECT_THROW(t.get_numeric_value<float>(), invalid_numeric_conversion_exception) << c.text;
         }
+    }
+}
+
+// The short decimals read without the general parse give exactly what the
+// general parse gives: every digit count and point position up to the
+// limits of the shortcut, and just past them.
+TEST(token, short_decimals_read_exactly) {
+    std::uint64_t state = 12345;
+    auto const next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 10 digits, up to 12 of them after the point.
+        std::string digits;
+        for (unsigned d = 1 + next() % 10; d > 0; --d) {
+            digits.push_back(static_cast<char>('0' + next() % 10));
+        }
+        std::size_t const fraction = next() % 13;
+        if (fraction != 0) {
+            if (digits.size() <= fraction) {
+                digits.insert(0, fraction + 1 - digits.size(), '0');
+            }
+            digits.insert(digits.size() - fraction, 1, '.');
+        }
+        std::string const text = (i % 2 == 0 ? "" : "-") + digits;
+        float expected = 0.0f;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        token_type const type = text.find('.') == std::string::npos ? token_type::integer : token_type::real;
+        float const got = make(type, text).get_numeric_value<float>();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << text;
     }
 }

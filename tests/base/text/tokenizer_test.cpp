@@ -259,3 +259,165 @@ TEST(tokenizer, skipping_to_a_section_always_ends) {
         ASSERT_LT(++count, text.size() + 2);
     } while (t.type != K::end_of_file);
 }
+
+// Lines and columns across everything that can hold a newline: an escaped
+// one inside a string, one inside a delimited string, comments and the end.
+TEST(tokenizer, counts_lines_through_strings_and_delimited_text) {
+    std::vector<expected_token> const expected = {
+        {K::string, "ab", 1, 1, 2, 3},    {K::identifier, "c", 2, 4, 2, 5},  {K::end_of_line, "", 2, 5, 3, 1},
+        {K::punctuator, "=", 3, 3, 3, 4}, {K::end_of_line, "", 3, 12, 4, 1}, {K::integer, "-12", 4, 1, 4, 4},
+        {K::real, "2.5e3", 4, 5, 4, 10},  {K::end_of_line, "", 4, 10, 5, 1}, {K::end_of_file, "", 5, 1, 5, 1},
+    };
+    EXPECT_EQ(tokenize("\"a\\\nb\" c\n  =  # note\n-12\t2.5e3\n", true), expected);
+
+    source src("x\ny;z w");
+    stored_report report;
+    tokenizer tok(src, report);
+    token t;
+    tok.get_delimited_string(t, [](char c) { return c == ';'; });
+    EXPECT_EQ(t.value, "x\ny");
+    EXPECT_EQ(
+        std::tie(t.location.first_line, t.location.first_col, t.location.last_line, t.location.last_col),
+        std::make_tuple(1u, 1u, 2u, 2u));
+    tok.get_token(t);
+    EXPECT_EQ(t.value, ";");
+    EXPECT_EQ(t.location.first_col, 2u);
+}
+
+TEST(tokenizer, a_zero_byte_ends_comments_strings_and_lines) {
+    EXPECT_EQ(kinds(std::string("a # c\0 b", 8)),
+              (std::vector<std::pair<K, std::string>>{{K::identifier, "a"}, {K::end_of_file, ""}}));
+    EXPECT_EQ(kinds(std::string("0x\0"
+                                "1",
+                                4)),
+              (std::vector<std::pair<K, std::string>>{{K::hex_integer, "0x"}, {K::end_of_file, ""}}));
+    EXPECT_EQ(kinds(std::string("1.\0"
+                                "5",
+                                4)),
+              (std::vector<std::pair<K, std::string>>{
+                  {K::integer, "1"}, {K::punctuator, "."}, {K::end_of_file, ""}}));
+    EXPECT_EQ(kinds(std::string("-\0"
+                                "1",
+                                3)),
+              (std::vector<std::pair<K, std::string>>{{K::punctuator, "-"}, {K::end_of_file, ""}}));
+
+    source src(std::string("\"ab\0cd\"", 7));
+    stored_report report;
+    tokenizer tok(src, report);
+    token t;
+    tok.get_token(t);
+    EXPECT_EQ(t.type, K::error);
+    ASSERT_EQ(report.get_errors().size(), 1U);
+    EXPECT_EQ(report.get_errors()[0].reason, "unexpected end of file in string");
+    tok.get_token(t);
+    EXPECT_EQ(t.type, K::end_of_file);
+}
+
+TEST(tokenizer, starts_where_the_source_has_been_read_to) {
+    source src(std::string("ab cd"));
+    EXPECT_EQ(src.get_next(), 'a');
+    stored_report report;
+    tokenizer tok(src, report);
+    EXPECT_EQ(tok.get_identifier(), "b");
+    EXPECT_EQ(tok.get_identifier(), "cd");
+}
+
+// get_number gives what get_token and get_numeric_value give, value or
+// refusal, and leaves the tokenizer at the same place.
+TEST(tokenizer, get_number_reads_as_a_token_would) {
+    std::vector<std::string> const texts = {
+        "12",
+        "-7",
+        "0",
+        "0x1F",
+        "-0x10",
+        "0X",
+        "1.5",
+        "-2.25",
+        "2.5",
+        "0.000001",
+        "8000.000000",
+        "16777216",
+        "16777217",
+        "1677721.7",
+        "0.1234567891",
+        "0.12345678912",
+        "1e5",
+        "1.5e-3",
+        "2e",
+        "3E+",
+        "4294967295",
+        "4294967296",
+        "-2147483648",
+        "-2147483649",
+        "99999999999999999999",
+        "00000000000000000000012",
+        "123456789012345678901234.5",
+        "abc",
+        "\"12\"",
+        "-",
+        "-a",
+        "1.",
+        "\"open",
+        "#only\n5",
+        "\x01",
+        "",
+    };
+    struct outcome {
+        bool thrown = false;
+        float value = 0;
+        token next;
+        std::size_t errors = 0;
+    };
+    auto const by_token = [](std::string const& text, auto as) {
+        using T = decltype(as);
+        source src(text);
+        stored_report report;
+        tokenizer tok(src, report);
+        outcome o;
+        token t;
+        tok.get_token(t);
+        try {
+            o.value = static_cast<float>(t.get_numeric_value<T>());
+        } catch (invalid_numeric_conversion_exception const&) {
+            o.thrown = true;
+        }
+        tok.get_token(o.next);
+        o.next.location.filename = nullptr; // the source's path goes with it
+        o.errors = report.get_errors().size();
+        return o;
+    };
+    auto const by_number = [](std::string const& text, auto as) {
+        using T = decltype(as);
+        source src(text);
+        stored_report report;
+        tokenizer tok(src, report);
+        outcome o;
+        try {
+            o.value = static_cast<float>(tok.get_number<T>());
+        } catch (invalid_numeric_conversion_exception const&) {
+            o.thrown = true;
+        }
+        tok.get_token(o.next);
+        o.next.location.filename = nullptr; // the source's path goes with it
+        o.errors = report.get_errors().size();
+        return o;
+    };
+    auto const check = [&](std::string const& text, auto as) {
+        outcome const expected = by_token(text, as);
+        outcome const got = by_number(text, as);
+        EXPECT_EQ(got.thrown, expected.thrown) << text;
+        if (!expected.thrown) {
+            EXPECT_EQ(got.value, expected.value) << text;
+        }
+        EXPECT_EQ(got.next.type, expected.next.type) << text;
+        EXPECT_EQ(got.next.value, expected.next.value) << text;
+        EXPECT_EQ(got.next.location, expected.next.location) << text;
+        EXPECT_EQ(got.errors, expected.errors) << text;
+    };
+    for (auto const& text : texts) {
+        check(text, int());
+        check(text, 0u);
+        check(text, 0.0f);
+    }
+}

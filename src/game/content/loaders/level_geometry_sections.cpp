@@ -8,6 +8,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -74,8 +75,10 @@ void ParseSurface(assets::level& lev, text::tokenizer& tokenizer) {
     surface.adjoin = read_number<int>(tokenizer);
     surface.extra_light = read_number<float>(tokenizer);
 
-    // The corners grow with what is read, never by the count alone.
+    // The corners grow with what is read, never by the count alone; room for
+    // a usual polygon's is made at once.
     unsigned int const corners = read_number<unsigned int>(tokenizer);
+    surface.vertices.reserve(std::min(corners, 16u));
     for (unsigned int i = 0; i < corners; ++i) {
         int const vertex = read_number<int>(tokenizer);
         tokenizer.assert_punctuator(",");

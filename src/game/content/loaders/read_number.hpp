@@ -10,9 +10,7 @@ namespace tolm::content::loaders {
 // one throws text::invalid_numeric_conversion_exception.
 template <typename T>
 T read_number(text::tokenizer& tokenizer) {
-    text::token token;
-    tokenizer.get_token(token);
-    return token.get_numeric_value<T>();
+    return tokenizer.get_number<T>();
 }
 
 // A real stored as a 64-bit float; the tokenizer converts to float at most.
