@@ -1,12 +1,15 @@
 // Tokenizes arbitrary bytes, in and out of line mode, and runs the checking
-// operations over them.
+// operations over them; reads numbers both through get_number and as tokens,
+// which must agree.
 #include "base/text/tokenizer.hpp"
 #include "base/diagnostics/stored_report.hpp"
 #include "base/text/exception.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 
 using namespace tolm::text;
 
@@ -37,6 +40,42 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 (void)t.get_numeric_value<unsigned int>();
                 (void)t.get_numeric_value<float>();
             } catch (invalid_numeric_conversion_exception const&) {
+            }
+        }
+    }
+
+    {
+        // The kind of number read at each step comes from the first byte.
+        source numbers(text);
+        source tokens(text);
+        tolm::diagnostics::stored_report report;
+        tokenizer by_number(numbers, report);
+        tokenizer by_token(tokens, report);
+        by_number.set_line_mode(line_mode);
+        by_token.set_line_mode(line_mode);
+        token t;
+        for (std::size_t step = 0; step <= text.size() + 1; ++step) {
+            unsigned const kind = (step + data[0] / 2) % 3;
+            auto const read = [kind](auto&& get) -> std::pair<bool, float> {
+                try {
+                    return {true, kind == 0   ? static_cast<float>(get(int()))
+                                  : kind == 1 ? static_cast<float>(get(0u))
+                                              : get(0.0f)};
+                } catch (invalid_numeric_conversion_exception const&) {
+                    return {false, 0.0f};
+                }
+            };
+            auto const number = read([&](auto as) { return by_number.get_number<decltype(as)>(); });
+            auto const value = read([&](auto as) {
+                by_token.get_token(t);
+                return t.get_numeric_value<decltype(as)>();
+            });
+            if (number.first != value.first ||
+                (number.first && std::memcmp(&number.second, &value.second, sizeof(float)) != 0)) {
+                __builtin_trap();
+            }
+            if (t.type == token_type::end_of_file) {
+                break;
             }
         }
     }
