@@ -58,6 +58,9 @@ public:
         return *found;
     }
 
+    // The report that every load failure goes to.
+    diagnostics::report& get_report() const { return report; }
+
     // Loads unconditionally: the first root under which the file system opens
     // the name wins. Returns the new asset and its id.
     std::pair<asset const*, int> internal_load(boost::filesystem::path const& name,

@@ -1,11 +1,12 @@
 #include "audio_files.hpp"
 
-#include <SFML/Audio/OutputSoundFile.hpp>
+#include "writers/ogg_writer.hpp"
+#include "writers/wav_writer.hpp"
+
 #include <boost/filesystem/operations.hpp>
 #include <boost/format.hpp>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace tolm::game::testing {
 
@@ -20,19 +21,14 @@ std::vector<std::int16_t> tone(double seconds, unsigned int rate, unsigned int c
     return samples;
 }
 
-void write_ogg(boost::filesystem::path const& path, std::vector<std::int16_t> const& samples,
-               unsigned int rate, unsigned int channels) {
-    sf::OutputSoundFile file;
-    if (!file.openFromFile(path.string(), rate, channels)) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-    file.write(samples.data(), samples.size());
+std::string wav_tone(double seconds) {
+    return writers::wav_writer().set_format(1, 22050).add_samples(tone(seconds)).build();
 }
 
 void write_track(int n, double seconds) {
     boost::filesystem::path const folder = "game/resource/music/1";
     boost::filesystem::create_directories(folder);
-    write_ogg(folder / (boost::format("%1%.ogg") % n).str(), tone(seconds));
+    writers::write_ogg(folder / (boost::format("%1%.ogg") % n).str(), tone(seconds), 22050, 1);
 }
 
 scratch_directory::scratch_directory()

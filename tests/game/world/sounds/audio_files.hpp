@@ -3,6 +3,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Sound and music files for the sound tests, made in code, and a working
@@ -14,10 +15,8 @@ namespace tolm::game::testing {
 // the channels.
 std::vector<std::int16_t> tone(double seconds, unsigned int rate = 22050, unsigned int channels = 1);
 
-// Writes the samples as an Ogg Vorbis file through the audio library's own
-// writer.
-void write_ogg(boost::filesystem::path const& path, std::vector<std::int16_t> const& samples,
-               unsigned int rate = 22050, unsigned int channels = 1);
+// A RIFF WAVE file of the tone.
+std::string wav_tone(double seconds);
 
 // Writes music track file number n (1 to 7) under "game/resource/music/1" of
 // the working directory: a tone of the given length.
