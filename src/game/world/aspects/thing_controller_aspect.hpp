@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/utility/component_system.hpp"
+#include "base/utility/inner_join_aspect.hpp"
+#include "game/world/components/thing.hpp"
+
+namespace tolm::game::world {
+class level_presenter;
+}
+
+namespace tolm::game::world::aspects {
+
+// Ages things and ends those whose lifetime ran out; reacts to touches. Its behaviour comes with the
+// controllers.
+class thing_controller_aspect : public utility::inner_join_aspect<components::thing> {
+public:
+    thing_controller_aspect(utility::component_system& cs, level_presenter& presenter)
+        : inner_join_aspect(cs), presenter(presenter) {}
+
+    using inner_join_aspect::update;
+    void update(utility::time, utility::entity_id, components::thing&) override {}
+
+private:
+    [[maybe_unused]] level_presenter& presenter;
+};
+
+} // namespace tolm::game::world::aspects
