@@ -16,7 +16,7 @@ void level_presenter::jk_end_level(bool success) {
 }
 
 void level_presenter::print(char const* text) {
-    std::cout << text << std::endl;
+    std::cout << (text != nullptr ? text : "") << std::endl;
 }
 
 void level_presenter::print_int(int value) {

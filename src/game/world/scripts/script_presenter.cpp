@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace tolm::game::world::scripts {
 
@@ -34,6 +35,12 @@ constexpr std::uint32_t linked_surface = 0x2;
 // An asset symbol whose asset does not load reads as -1.
 cog::vm::value const no_asset("");
 cog::vm::value const no_parameter(0);
+
+// The text of a symbol's value; none for a value that is not a string.
+std::string text_of(cog::vm::value const& v) {
+    char const* const text = static_cast<char const*>(v);
+    return text != nullptr ? text : "";
+}
 
 // The bit of a thing type in a symbol's mask. A type beyond the mask's 32
 // bits selects no bit, and no mask is applied.
@@ -111,7 +118,7 @@ void script_presenter::link_symbols(int number, content::content_manager& conten
             break;
         case symbol_type::thing_template: {
             auto const& map = model->level.template_map;
-            auto const found = map.find(content::loaders::to_lower_ascii(static_cast<char const*>(v)));
+            auto const found = map.find(content::loaders::to_lower_ascii(text_of(v)));
             v = value(found == map.end() ? -1 : found->second);
             break;
         }
@@ -137,7 +144,7 @@ void script_presenter::link_symbols(int number, content::content_manager& conten
 }
 
 void script_presenter::link_asset(value& v, symbol_type type, content::content_manager& content) {
-    std::string const name = static_cast<char const*>(v);
+    std::string const name = text_of(v);
     auto const* const colormap = model->level.first_colormap;
     // A symbol without a name has nothing to load; asking the file system
     // for "" would only report a missing file.

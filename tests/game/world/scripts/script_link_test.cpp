@@ -132,3 +132,39 @@ TEST_F(script_link_test, a_short_cog_line_leaves_the_rest_at_their_defaults) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(script_link, an_asset_symbol_without_a_name_is_not_looked_for) {
+    level_world w;
+    w.add_cog("class.cog", tracing_cog({"startup"}, "sound d\nmodel o\nkeyframe k\nmaterial m\n"));
+    level_text level;
+    level.templates = {"crate none type=debris cog=class.cog"};
+    level.things = {"crate 1 1 1 0 0 0 0"};
+    w.start(level.build());
+    int const instance = w.presenter().get_scripts().get_thing_class_cog(0);
+    ASSERT_EQ(instance, 0);
+    for (char const* name : {"d", "o", "k", "m"}) {
+        EXPECT_EQ(static_cast<int>(heap(w, instance, name)), -1) << name;
+    }
+    for (auto const& path : w.files.requests) {
+        EXPECT_NE(path.back(), '/') << path;
+    }
+    EXPECT_TRUE(w.report.get_errors().empty());
+}
+
+TEST(script_messages, a_message_number_beyond_the_handlers_is_sent_to_nobody) {
+    level_world w;
+    w.add_cog("a.cog",
+              "symbols\nmessage startup\nmessage user0\nend\ncode\n"
+              "startup: printint(sendmessageex(getselfcog(), 64, 0, 0, 0, 0));\n"
+              "  sendmessage(getselfcog(), -1); printint(sendmessageex(getselfcog(), user0, 0, 0, 0, 0));\n"
+              "  return;\n"
+              "user0: returnex(7); return;\nend\n");
+    level_text level;
+    level.cogs = {"a.cog"};
+    w.start(level.build());
+    EXPECT_EQ(w.lines(), (std::vector<std::string>{"-1", "7"}));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// Calls the run's verbs, in any order and with any arguments, from a
+// running handler of a small level, then runs update steps. Ids, numbers
+// and values that name nothing of the level must be refused without a
+// crash, an endless loop or an exception other than the machine's or the
+// verbs' own; the level goes on after every input.
+#include "cog/scripts/script_presenter.hpp"
+#include "cog/verbs/exception.hpp"
+#include "cog/vm/exception.hpp"
+#include "game/world/level_world.hpp"
+#include "game/world/scripts/script_presenter.hpp"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stack>
+
+namespace {
+
+using tolm::cog::vm::value;
+using vec3 = tolm::math::vector<3, float>;
+using presenter_type = tolm::cog::scripts::script_presenter;
+
+constexpr unsigned int run_verb_count = 195;
+constexpr int runs_per_world = 256;
+
+// The bytes of the input being run; a read past the end gives 0.
+struct input {
+    std::uint8_t const* data = nullptr;
+    std::size_t size = 0;
+    std::size_t at = 0;
+
+    bool more() const { return at < size; }
+    std::uint8_t byte() { return at < size ? data[at++] : 0; }
+    std::uint32_t word() {
+        std::uint32_t w = 0;
+        for (int i = 0; i < 4; ++i) {
+            w = w << 8 | byte();
+        }
+        return w;
+    }
+    float real() { return std::bit_cast<float>(word()); }
+};
+
+input bytes;
+bool calling = false;
+
+// Mostly numbers near the level's ids, sometimes anything.
+value argument(input& in) {
+    switch (in.byte() % 8) {
+    case 0:
+    case 1:
+        return value(static_cast<int>(in.byte() % 24) - 2);
+    case 2:
+        return value(static_cast<int>(in.word()));
+    case 3:
+        return value(in.real());
+    case 4:
+        return value(static_cast<float>(static_cast<int>(in.byte()) - 128) / 8.0f);
+    case 5:
+        return value(vec3(in.real(), in.real(), in.real()));
+    case 6:
+        return value(in.byte() % 2 == 0);
+    default:
+        return value(in.byte() % 2 == 0 ? "" : "crate");
+    }
+}
+
+// Runs the input's calls; a nested call (a handler the calls reached) does
+// nothing.
+void call_verbs(presenter_type& presenter, tolm::game::level_state& state) {
+    if (calling) {
+        return;
+    }
+    calling = true;
+    int calls = 0;
+    while (bytes.more() && calls++ < 64) {
+        unsigned int const id = bytes.byte() % run_verb_count;
+        auto const& verb = state.verbs.get_verb(tolm::cog::verbs::verb_id(id));
+        std::stack<value> stack;
+        for (unsigned int a = 0; a < verb.get_argument_count(); ++a) {
+            stack.push(argument(bytes));
+        }
+        try {
+            verb.invoke(stack, &presenter);
+        } catch (tolm::cog::vm::virtual_machine_exception const&) {
+        } catch (tolm::cog::verbs::verb_exception const&) {
+        }
+    }
+    calling = false;
+}
+
+std::unique_ptr<tolm::game::testing::level_world> make_world() {
+    auto w = std::make_unique<tolm::game::testing::level_world>();
+    auto& state = w->state;
+    state.verbs.add_verb<void, 0, presenter_type>("fuzz",
+                                                  [&state](presenter_type& p) { call_verbs(p, state); });
+    w->add_cog("driver.cog", "symbols\nmessage user0\nend\ncode\nuser0: fuzz(); return;\nend\n");
+    w->add_cog("linked.cog", tolm::game::testing::tracing_cog(
+                                 {"activated", "damaged", "entered", "exited", "crossed", "sighted", "user1"},
+                                 "thing a\nthing b\nsector s\nsurface f\nint n\n"));
+    w->add_cog("class.cog", tolm::game::testing::tracing_cog({"startup", "damaged", "user1"}));
+    tolm::game::testing::level_text level;
+    level.rooms = 3;
+    level.templates = {"walkplayer none type=player", "crate none type=debris cog=class.cog",
+                       "actor none type=actor",
+                       "door none type=cog frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)"};
+    level.things = {"actor 1 1 1 0 0 0 0", "walkplayer 1 1 1 0 0 0 0", "crate 3 1 1 0 0 0 1",
+                    "door 5 1 1 0 0 0 2"};
+    level.cogs = {"driver.cog", "linked.cog 0 3 1 6 2"};
+    w->start(level.build());
+    return w;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    // Kept to the end of the process rather than destroyed with the static
+    // objects of the audio library, whose error stream its sounds use.
+    static tolm::game::testing::level_world* world = nullptr;
+    static int runs = 0;
+    if (world == nullptr || runs++ % runs_per_world == 0) {
+        delete world;
+        world = make_world().release();
+    }
+    bytes = input{data, size, 0};
+    auto& presenter = world->presenter();
+    auto& scripts = presenter.get_scripts();
+    value const zero(0);
+    try {
+        scripts.send_message(0, tolm::cog::message_id::user0, -1, -1, tolm::flags::message_type::none, -1,
+                             tolm::flags::message_type::none, zero, zero, zero, zero);
+        world->step(2);
+    } catch (tolm::cog::vm::virtual_machine_exception const&) {
+    } catch (tolm::cog::verbs::verb_exception const&) {
+    }
+    if (scripts.get_virtual_machine().stack_size() != 0) {
+        __builtin_trap();
+    }
+    return 0;
+}
