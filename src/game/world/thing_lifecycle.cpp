@@ -5,6 +5,7 @@
 #include "game/level_state.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/events/thing_created.hpp"
+#include "game/world/inventory/inventory_presenter.hpp"
 #include "game/world/keys/key_presenter.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
@@ -218,6 +219,7 @@ void level_presenter::real_destroy_thing(int id) {
         }
     }
     keys->expunge_thing_animations(id);
+    inventory->forget_player(id);
     scripts->forget_waits_for(id);
     model->ecs.erase_entity(id);
 }
