@@ -7,6 +7,7 @@
 #include "base/io/file_system.hpp"
 
 #include <boost/filesystem/path.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,9 @@ public:
         }
         return *found;
     }
+
+    // The number of assets loaded; ids run from 0 to one less.
+    std::size_t get_asset_count() const { return assets.size(); }
 
     // The report that every load failure goes to.
     diagnostics::report& get_report() const { return report; }

@@ -74,7 +74,11 @@ std::string level_text::build() const {
     text += normals;
     text += "SECTION: SECTORS\nWorld sectors " + std::to_string(rooms) + "\n";
     for (int r = 0; r < rooms; ++r) {
-        text += (boost::format("SECTOR %d\nFLAGS 0\nCOLORMAP 0\nVERTICES 8\n") % r).str();
+        text += (boost::format("SECTOR %d\nFLAGS 0\nCOLORMAP 0\n") % r).str();
+        if (static_cast<std::size_t>(r) < sector_lines.size()) {
+            text += sector_lines[static_cast<std::size_t>(r)] + "\n";
+        }
+        text += "VERTICES 8\n";
         for (int k = 0; k < 8; ++k) {
             text += (boost::format("%d: %d\n") % k % (8 * r + k)).str();
         }

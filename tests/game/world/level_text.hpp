@@ -12,9 +12,11 @@ namespace tolm::game::testing {
 // r is room r. Templates, things and cogs are the lines of their sections
 // without the numbers, which are added: a template "name parent params", a
 // thing "template x y z pitch yaw roll sector params" (each thing named
-// "t<n>"), a cog "file values".
+// "t<n>"), a cog "file values". sector_lines[r], where given, is added to
+// sector r's block ("SOUND hum.wav 0.5").
 struct level_text {
     int rooms = 1;
+    std::vector<std::string> sector_lines;
     std::vector<std::string> templates;
     std::vector<std::string> things;
     std::vector<std::string> cogs;

@@ -10,17 +10,22 @@ class level_model;
 
 namespace tolm::game::world::sounds::aspects {
 
-// Counts down, eases, attenuates and starts sound entities and erases the
-// finished ones. Its per-step work comes with the sound presenter.
+// Per step and sound entity: counts the stop delay down, eases volume and
+// pitch, attenuates by the distance from the camera, starts playback and
+// erases the entity once its sound has ended. Its handler of
+// events::destroyed unties an erased sound entity from every thing and stops
+// the sounds that end with an erased thing.
 class sound_aspect : public utility::inner_join_aspect<components::sound> {
 public:
-    sound_aspect(utility::component_system& cs, level_model& model) : inner_join_aspect(cs), model(model) {}
+    sound_aspect(utility::component_system& cs, level_model& model);
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::sound&) override {}
+    void update(utility::time time, utility::entity_id entity, components::sound& sound) override;
 
 private:
-    [[maybe_unused]] level_model& model;
+    void destroyed(utility::entity_id entity);
+
+    level_model& model;
 };
 
 } // namespace tolm::game::world::sounds::aspects

@@ -7,16 +7,16 @@
 
 namespace tolm::game::world::sounds::aspects {
 
-// Moves the sounds that follow a thing with it. Its per-step work comes
-// with the sound presenter.
+// Moves the sounds that follow a thing to the thing's position, once per
+// step, before the sound aspect attenuates them.
 class thing_sound_aspect
     : public utility::inner_join_aspect<components::thing_sound, world::components::thing> {
 public:
     explicit thing_sound_aspect(utility::component_system& cs) : inner_join_aspect(cs) {}
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::thing_sound&,
-                world::components::thing&) override {}
+    void update(utility::time time, utility::entity_id entity, components::thing_sound& follower,
+                world::components::thing& thing) override;
 };
 
 } // namespace tolm::game::world::sounds::aspects
