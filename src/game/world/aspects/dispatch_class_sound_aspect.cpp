@@ -11,6 +11,8 @@
 #include "game/world/level_presenter.hpp"
 #include "game/world/sounds/sound_presenter.hpp"
 
+#include <algorithm>
+
 namespace tolm::game::world::aspects {
 
 namespace {
@@ -45,7 +47,11 @@ dispatch_class_sound_aspect::dispatch_class_sound_aspect(utility::component_syst
         }
         this->cs.emplace_component<components::class_sounds>(e.thing, *e.tpl.soundclass,
                                                              standing_material_type::none);
-        created.push_back(e.thing);
+        // An id made again in one step (destroyed, then handed out anew)
+        // names one thing, which sounds once.
+        if (std::find(created.begin(), created.end(), e.thing) == created.end()) {
+            created.push_back(e.thing);
+        }
     });
     bus.add_handler<events::standing_material_changed>([this](events::standing_material_changed& e) {
         each_class(e.thing, [&](components::class_sounds& c) { c.standing_material = e.material; });

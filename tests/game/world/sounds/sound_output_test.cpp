@@ -77,9 +77,10 @@ TEST(sound_output, a_played_sound_and_music_reach_the_audio_output) {
 
     std::vector<pid_t> children;
     for (auto const& c : cases) {
+        // Without dither a mix of nothing is all zeros.
         fs::path const conf = folder / (c + ".conf");
         fs::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\n"
-                              "frequency = 22050\n[wave]\nfile = "
+                              "frequency = 22050\ndither = false\n[wave]\nfile = "
                            << (folder / (c + ".wav")).string() << "\n";
 
         std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf.string(),
