@@ -4,12 +4,14 @@
 #include "writers/cmp_writer.hpp"
 #include "writers/gob_writer.hpp"
 #include "writers/mat_writer.hpp"
+#include "writers/ogg_writer.hpp"
 #include "writers/sft_writer.hpp"
 #include "writers/wav_writer.hpp"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -117,6 +119,29 @@ std::string hum() {
     return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
 }
 
+// Eight seconds of a slow arpeggio (A minor, then F, C and G major), each
+// note a soft plucked tone: the demo's one music track.
+std::vector<std::int16_t> tune() {
+    constexpr int rate = 22050;
+    constexpr double note_seconds = 0.25;
+    double const notes[] = {220.0, 261.6, 329.6, 261.6, 174.6, 220.0, 261.6, 220.0,
+                            261.6, 329.6, 392.0, 329.6, 196.0, 246.9, 293.7, 246.9};
+    int const note_samples = static_cast<int>(rate * note_seconds);
+    std::vector<std::int16_t> samples;
+    for (int round = 0; round < 2; ++round) {
+        for (double const f : notes) {
+            for (int i = 0; i < note_samples; ++i) {
+                double const t = static_cast<double>(i) / rate;
+                double const envelope = std::exp(-6.0 * t) * std::min(1.0, t * 200.0);
+                double const wave = std::sin(2.0 * std::numbers::pi * f * t) +
+                                    0.3 * std::sin(4.0 * std::numbers::pi * f * t);
+                samples.push_back(static_cast<std::int16_t>(6000.0 * envelope * wave));
+            }
+        }
+    }
+    return samples;
+}
+
 } // namespace
 
 void make_data_folders(fs::path const& root) {
@@ -138,6 +163,9 @@ void write_resource(fs::path const& engine_resource, fs::path const& folder) {
     write_file(folder / "ui" / "bm" / "statusleft16.bm", status_bitmap(90, 160, 255));
     write_file(folder / "ui" / "bm" / "statusright16.bm", status_bitmap(255, 170, 60));
     write_file(folder / "ui" / "sft" / "msgfont16.sft", font());
+    // The music is read from the disk, not from a container.
+    fs::create_directories(folder / "music" / "1");
+    writers::write_ogg(folder / "music" / "1" / "1.ogg", tune(), 22050, 1);
 }
 
 void write_demo_episode(fs::path const& sources, fs::path const& container) {

@@ -10,7 +10,8 @@ void make_data_folders(boost::filesystem::path const& root);
 
 // Fills a resource folder: the engine's shaders, copied from engine_resource
 // (the project's game/resource), and the HUD's colormap "dflt.cmp", status
-// bitmaps "statusleft16.bm" and "statusright16.bm" and font "msgfont16.sft".
+// bitmaps "statusleft16.bm" and "statusright16.bm" and font "msgfont16.sft",
+// and the music's first track "music/1/1.ogg".
 void write_resource(boost::filesystem::path const& engine_resource, boost::filesystem::path const& folder);
 
 // Writes the demo episode's container: every text source under sources
