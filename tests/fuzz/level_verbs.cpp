@@ -100,6 +100,15 @@ std::unique_ptr<tolm::game::testing::level_world> make_world() {
                                  {"activated", "damaged", "entered", "exited", "crossed", "sighted", "user1"},
                                  "thing a\nthing b\nsector s\nsurface f\nint n\n"));
     w->add_cog("class.cog", tolm::game::testing::tracing_cog({"startup", "damaged", "user1"}));
+    // Weapon and item bins near the small numbers that the calls use most,
+    // with a weapon cog that takes part in selection and fire.
+    w->add_cog("weapon.cog", "symbols\nmessage autoselect\nmessage selected\nmessage fire\nend\ncode\n"
+                             "autoselect: returnex(1); return;\n"
+                             "selected: setcurinvweapon(getsourceref(), 2);\n"
+                             "    activateweapon(getsourceref(), 0.016, 1); return;\n"
+                             "fire: changeinv(getsourceref(), 11, -1); return;\nend\n");
+    w->set_items("fists 1 0 1 0x24 cog=weapon.cog\nblaster 2 0 1 0x4 cog=weapon.cog\nmute 3 0 1 0x4\n"
+                 "energy 11 0 500 0x20 cog=weapon.cog\nhealth 20 0 200 0\ngoal01 101 0 15 0\nend\n");
     tolm::game::testing::level_text level;
     level.rooms = 3;
     level.templates = {"walkplayer none type=player", "crate none type=debris cog=class.cog",
