@@ -60,11 +60,11 @@ inline std::string const five_node_model = "SECTION: HEADER\n3DO 2.1\n"
 struct asset_files {
     asset_files() { files.add("3do/key/turn.key", turning_key).add("3do/five.3do", five_node_model); }
 
-    content::assets::animation const& key(std::string const& name = "turn.key") {
+    content::assets::animation const& load_key(std::string const& name = "turn.key") {
         return manager.load<content::assets::animation>(name);
     }
 
-    content::assets::model const& model(std::string const& name = "five.3do") {
+    content::assets::model const& load_model(std::string const& name = "five.3do") {
         return manager.load<content::assets::model>(name, std::cref(palette));
     }
 

@@ -122,7 +122,7 @@ TEST(key_frames_test, the_type_of_a_node_chooses_its_track) {
 class animation_pose_test : public ::testing::Test {
 protected:
     tolm::game::testing::asset_files assets;
-    tolm::content::assets::animation const& key = assets.key();
+    tolm::content::assets::animation const& key = assets.load_key();
 };
 
 TEST_F(animation_pose_test, a_node_moves_from_its_keyframe_by_its_changes) {

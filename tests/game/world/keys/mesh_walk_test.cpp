@@ -37,7 +37,7 @@ void expect_near(matrix const& actual, matrix const& expected, char const* what)
 class mesh_walk_test : public ::testing::Test {
 protected:
     tolm::game::testing::asset_files assets;
-    model const& five = assets.model();
+    model const& five = assets.load_model();
 };
 
 // The points are placed by hand: yaw 90 turns x to y, pitch 90 turns y to
