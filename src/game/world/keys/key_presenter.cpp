@@ -257,13 +257,6 @@ void key_presenter::advance_key(int slot, double dt, std::uint32_t first_new) {
     if (serial - first_new < keys->next_serial - first_new) {
         return;
     }
-    key_mix const* mix = keys->find_mix(state->mix);
-    if (mix == nullptr) {
-        // Mixes end only together with their keys; a key that lost its mix
-        // has nothing to pose.
-        free_key(slot);
-        return;
-    }
 
     double const old = state->time;
     state->time = old + state->speed * dt;
@@ -273,9 +266,13 @@ void key_presenter::advance_key(int slot, double dt, std::uint32_t first_new) {
         double const from = old * animation.frame_rate;
         double const to = state->time * animation.frame_rate;
         state->frame = get_step_frame(state->flags, to, animation.frame_count);
+        // Judged on the frames played, so that a key that rests on frame 0
+        // past its end ends as well.
         bool const ends = (state->flags.get_bits() & free_at_end) != 0 && to >= n;
 
-        DispatchAllMarkers(mix->thing, animation.markers, from, to, state->flags.get_bits() == 0, n);
+        if (key_mix const* const mix = keys->find_mix(state->mix)) {
+            DispatchAllMarkers(mix->thing, animation.markers, from, to, state->flags.get_bits() == 0, n);
+        }
         // A handler may have stopped this key, and a newer key taken its
         // slot; either way it takes no further part.
         auto* const element = keys->keys.try_get_pool_object(slot);
@@ -287,16 +284,17 @@ void key_presenter::advance_key(int slot, double dt, std::uint32_t first_new) {
             free_key(slot);
             return;
         }
-        mix = keys->find_mix(state->mix);
-        if (mix == nullptr) {
-            free_key(slot);
-            return;
-        }
     }
 
-    auto& tracks = keys->mixes.get_pool_object(state->mix).get_value().tracks;
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        key_mix_track& track = tracks[t];
+    key_mix* const mix = keys->find_mix(state->mix);
+    if (mix == nullptr) {
+        // Mixes end only together with their keys; a key without one has
+        // nothing to pose.
+        free_key(slot);
+        return;
+    }
+    for (std::size_t t = 0; t < mix->tracks.size(); ++t) {
+        key_mix_track& track = mix->tracks[t];
         std::int32_t const priority = state->priority[t];
         if (priority > track.priority || (priority == track.priority && state->serial > track.serial)) {
             track.animation = state->animation;
