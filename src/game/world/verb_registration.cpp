@@ -10,14 +10,14 @@
 // stubs that do nothing and return the verb's failure value (-1, 0, 0.0,
 // false, the zero vector, or nothing). They are, by presenter:
 // - camera: all but getprimaryfocus and setcamerafocus;
-// - surface animations, keys and inventory: all;
+// - surface animations and inventory: all;
 // - the level presenter: the thing verbs but creatething, createthingatpos,
 //   destroything, damagething, attachthingtothing, detachthing and the flag
 //   verbs; the path verbs and haslos; the sector and surface verbs but the
 //   sector flag verbs, setsurfaceflags and setfacetype; adddynamictint; the
 //   AI verbs but the AI mode flag verbs; the saber verbs.
-// The level scripts' verbs, the time, output, player, level-end and constant
-// verbs work.
+// The level scripts', sounds' and keys' verbs, the time, output, player,
+// level-end and constant verbs work.
 #include "game/world/animations/animation_presenter.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/inventory/inventory_presenter.hpp"
