@@ -8,6 +8,7 @@
 #include "game/world/verb_registrar.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tolm::game::world::keys {
@@ -167,7 +168,9 @@ float key_presenter::get_key_len(int key) {
     if (animation == nullptr) {
         return 0.0f;
     }
-    return static_cast<float>(animation->frame_count) / static_cast<float>(animation->frame_rate);
+    // A rate too small for a float would give a length without bound.
+    float const length = static_cast<float>(animation->frame_count) / static_cast<float>(animation->frame_rate);
+    return std::isfinite(length) ? length : 0.0f;
 }
 
 void key_presenter::DispatchAllMarkers(utility::entity_id thing, markers const& list, double from, double to,

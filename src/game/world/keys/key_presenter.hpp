@@ -84,7 +84,8 @@ public:
     void stop_all_mix_keys(int mix);
     // Frees every key of a thing that is being destroyed, and its mix.
     void expunge_thing_animations(utility::entity_id thing);
-    // Seconds; 0 for a number that names no animation.
+    // Seconds; 0 for a number that names no animation, or a length that a
+    // float cannot hold.
     float get_key_len(int key);
 
     // Fires the markers of one step from frame `from` to `to`, in the

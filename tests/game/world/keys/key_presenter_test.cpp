@@ -324,6 +324,10 @@ TEST_F(key_presenter_test, the_length_of_a_key_is_its_frames_over_its_rate) {
     int const key = manager.load_id<tolm::content::assets::animation>("long.key");
     EXPECT_FLOAT_EQ(presenter.get_key_len(key), 1.6666666f);
     EXPECT_FLOAT_EQ(presenter.get_key_len(turn), 1.0f);
+    // A rate that a float holds only as a denormal makes no infinite length.
+    files.add("3do/key/slow.key", "SECTION: HEADER\nFLAGS 0\nTYPE 0\nFRAMES 25\nFPS 1e-45\nJOINTS 0\n");
+    int const slow = manager.load_id<tolm::content::assets::animation>("slow.key");
+    EXPECT_EQ(presenter.get_key_len(slow), 0.0f);
 }
 
 TEST_F(key_presenter_test, keys_beyond_the_bound_are_refused) {
