@@ -8,6 +8,7 @@
 #include "cog/vm/exception.hpp"
 #include "game/world/level_world.hpp"
 #include "game/world/scripts/script_presenter.hpp"
+#include "writers/mat_writer.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -109,8 +110,14 @@ std::unique_ptr<tolm::game::testing::level_world> make_world() {
                              "fire: changeinv(getsourceref(), 11, -1); return;\nend\n");
     w->set_items("fists 1 0 1 0x24 cog=weapon.cog\nblaster 2 0 1 0x4 cog=weapon.cog\nmute 3 0 1 0x4\n"
                  "energy 11 0 500 0x20 cog=weapon.cog\nhealth 20 0 200 0\ngoal01 101 0 15 0\nend\n");
+    // A material without cels (one with cels needs a GL context to load) and
+    // texture coordinates for the surface animations.
+    w->add_file("mat/plain.mat", tolm::writers::mat_writer().set_type(1).build());
     tolm::game::testing::level_text level;
     level.rooms = 3;
+    level.materials = {"plain.mat 1 1"};
+    level.texture_vertices = {"0 0", "64 0", "64 64", "0 64"};
+    level.looks = {{2, {0, {0, 1, 2, 3}}}, {3, {-1, {0, 0, 0, 0}}}, {7, {0, {-1, -1, -1, -1}}}};
     level.templates = {"walkplayer none type=player", "crate none type=debris cog=class.cog",
                        "actor none type=actor",
                        "door none type=cog frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)"};

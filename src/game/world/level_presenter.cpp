@@ -24,7 +24,7 @@ namespace tolm::game::world {
 level_presenter::level_presenter(level_state& state, level_place const& place)
     : state(state), place(place), content(place.content),
       physics(std::make_unique<physics::physics_presenter>(*this)),
-      animations(std::make_unique<animations::animation_presenter>()),
+      animations(std::make_unique<animations::animation_presenter>(*this)),
       scripts(std::make_unique<scripts::script_presenter>(state)),
       sounds(std::make_unique<sounds::sound_presenter>(*content)),
       keys(std::make_unique<keys::key_presenter>(*content)),

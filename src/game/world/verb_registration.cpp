@@ -10,7 +10,7 @@
 // stubs that do nothing and return the verb's failure value (-1, 0, 0.0,
 // false, the zero vector, or nothing). They are, by presenter:
 // - camera: all but getprimaryfocus and setcamerafocus;
-// - surface animations and inventory: all;
+// - inventory: all;
 // - the level presenter: the thing verbs but creatething, createthingatpos,
 //   destroything, damagething, attachthingtothing, detachthing and the flag
 //   verbs; the path verbs and haslos; the sector and surface verbs but the

@@ -37,7 +37,11 @@ std::string numbered(std::string const& section, std::string const& what,
 } // namespace
 
 std::string level_text::build() const {
-    std::string text = "SECTION: JK\nSECTION: GEORESOURCE\nWorld Colormaps 1\n0: dflt.cmp\n";
+    std::string text = "SECTION: JK\n";
+    if (!materials.empty()) {
+        text += numbered("MATERIALS", "materials", materials);
+    }
+    text += "SECTION: GEORESOURCE\nWorld Colormaps 1\n0: dflt.cmp\n";
     text += "World vertices " + std::to_string(rooms * 8) + "\n";
     for (int r = 0; r < rooms; ++r) {
         for (int k = 0; k < 8; ++k) {
@@ -46,7 +50,10 @@ std::string level_text::build() const {
                         .str();
         }
     }
-    text += "World texture vertices 1\n0: 0 0\n";
+    text += "World texture vertices " + std::to_string(texture_vertices.size()) + "\n";
+    for (std::size_t i = 0; i < texture_vertices.size(); ++i) {
+        text += std::to_string(i) + ": " + texture_vertices[i] + "\n";
+    }
     int const adjoins = 2 * (rooms - 1);
     text += "World adjoins " + std::to_string(adjoins) + "\n";
     for (int a = 0; a < adjoins; ++a) {
@@ -63,9 +70,11 @@ std::string level_text::build() const {
                 adjoin = 2 * (r - 1) + 1;
             }
             face const& f = room_faces[static_cast<std::size_t>(j)];
-            text += (boost::format("%d: -1 0 0 4 3 0 %d 0 4") % (6 * r + j) % adjoin).str();
-            for (int c : f.corners) {
-                text += " " + std::to_string(8 * r + c) + ",-1";
+            auto const found = looks.find(6 * r + j);
+            surface_look const look = found == looks.end() ? surface_look() : found->second;
+            text += (boost::format("%d: %d 0 0 4 3 0 %d 0 4") % (6 * r + j) % look.material % adjoin).str();
+            for (std::size_t c = 0; c < f.corners.size(); ++c) {
+                text += (boost::format(" %d,%d") % (8 * r + f.corners[c]) % look.texture_vertices[c]).str();
             }
             text += " 0 0 0 0\n";
             normals += (boost::format("%d: %d %d %d\n") % (6 * r + j) % f.nx % f.ny % f.nz).str();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,22 @@ namespace tolm::game::testing {
 // thing "template x y z pitch yaw roll sector params" (each thing named
 // "t<n>"), a cog "file values". sector_lines[r], where given, is added to
 // sector r's block ("SOUND hum.wav 0.5").
+//
+// Surfaces have no material and no texture coordinates unless looks[s] gives
+// surface s a material (an index of materials, lines "name.mat 1 1") and
+// texture vertices (indices of texture_vertices, lines "u v", one per corner
+// in the order above).
 struct level_text {
+    struct surface_look {
+        int material = -1;
+        std::array<int, 4> texture_vertices{-1, -1, -1, -1};
+    };
+
     int rooms = 1;
     std::vector<std::string> sector_lines;
+    std::vector<std::string> materials;
+    std::vector<std::string> texture_vertices = {"0 0"};
+    std::map<int, surface_look> looks;
     std::vector<std::string> templates;
     std::vector<std::string> things;
     std::vector<std::string> cogs;

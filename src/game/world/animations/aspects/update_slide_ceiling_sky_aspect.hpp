@@ -10,17 +10,18 @@ class level_model;
 
 namespace tolm::game::world::animations::aspects {
 
-// Scrolls the level's ceiling sky. Its per-step work comes with the surface animations.
+// Scrolls the level's ceiling sky.
 class update_slide_ceiling_sky_aspect : public utility::inner_join_aspect<components::slide_ceiling_sky> {
 public:
     update_slide_ceiling_sky_aspect(utility::component_system& cs, level_model& model)
         : inner_join_aspect(cs), model(model) {}
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::slide_ceiling_sky&) override {}
+    void update(utility::time time, utility::entity_id entity,
+                components::slide_ceiling_sky& animation) override;
 
 private:
-    [[maybe_unused]] level_model& model;
+    level_model& model;
 };
 
 } // namespace tolm::game::world::animations::aspects

@@ -10,18 +10,18 @@ class level_model;
 
 namespace tolm::game::world::animations::aspects {
 
-// Sets a sliding surface's thrust and scrolls its texture. Its per-step work comes with the surface
-// animations.
+// Sets a sliding surface's thrust and scrolls its texture; takes the thrust
+// away when the slide is stopped (the texture stays where it is).
 class update_slide_surface_aspect : public utility::inner_join_aspect<components::slide_surface> {
 public:
-    update_slide_surface_aspect(utility::component_system& cs, level_model& model)
-        : inner_join_aspect(cs), model(model) {}
+    // Registers the stop_animation handler on the system's bus.
+    update_slide_surface_aspect(utility::component_system& cs, level_model& model);
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::slide_surface&) override {}
+    void update(utility::time time, utility::entity_id entity, components::slide_surface& slide) override;
 
 private:
-    [[maybe_unused]] level_model& model;
+    level_model& model;
 };
 
 } // namespace tolm::game::world::animations::aspects

@@ -10,17 +10,17 @@ class level_model;
 
 namespace tolm::game::world::animations::aspects {
 
-// Fades a surface's extra light. Its per-step work comes with the surface animations.
+// Fades a surface's extra light, then holds the end light until stopped.
 class update_surface_light_aspect : public utility::inner_join_aspect<components::surface_light> {
 public:
     update_surface_light_aspect(utility::component_system& cs, level_model& model)
         : inner_join_aspect(cs), model(model) {}
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::surface_light&) override {}
+    void update(utility::time time, utility::entity_id entity, components::surface_light& animation) override;
 
 private:
-    [[maybe_unused]] level_model& model;
+    level_model& model;
 };
 
 } // namespace tolm::game::world::animations::aspects

@@ -10,17 +10,18 @@ class level_model;
 
 namespace tolm::game::world::animations::aspects {
 
-// Steps a surface's material through its cels. Its per-step work comes with the surface animations.
+// Steps a surface's material through its cels.
 class update_surface_material_aspect : public utility::inner_join_aspect<components::surface_material> {
 public:
     update_surface_material_aspect(utility::component_system& cs, level_model& model)
         : inner_join_aspect(cs), model(model) {}
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::surface_material&) override {}
+    void update(utility::time time, utility::entity_id entity,
+                components::surface_material& animation) override;
 
 private:
-    [[maybe_unused]] level_model& model;
+    level_model& model;
 };
 
 } // namespace tolm::game::world::animations::aspects
