@@ -59,6 +59,15 @@ std::string material(image const& picture) {
     return writers::mat_writer().add_texture(picture.width, picture.height, picture.pixels).build();
 }
 
+// A material of several cels, one per picture.
+std::string material(std::vector<image> const& cels) {
+    writers::mat_writer mat;
+    for (auto const& picture : cels) {
+        mat.add_texture(picture.width, picture.height, picture.pixels);
+    }
+    return mat.build();
+}
+
 // A 16-bit colour of five, six and five bits.
 std::uint32_t rgb565(unsigned int red, unsigned int green, unsigned int blue) {
     return (red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3);
@@ -191,6 +200,10 @@ void write_demo_episode(fs::path const& sources, fs::path const& container) {
     for (auto const& [name, picture] : materials) {
         gob.add(std::string("mat\\") + name, material(picture));
     }
+    gob.add("mat\\dm_lamp.mat", material(std::vector<image>{gradient(texture_size, ramp::gold),
+                                                            gradient(texture_size, ramp::moss),
+                                                            gradient(texture_size, ramp::teal),
+                                                            gradient(texture_size, ramp::plum)}));
     gob.add("sound\\dm_hum.wav", hum());
 
     fs::create_directories(container.parent_path());
