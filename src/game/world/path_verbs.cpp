@@ -1,5 +1,7 @@
 // Path movement and line of sight.
+#include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
+#include "game/world/physics/physics_presenter.hpp"
 #include "game/world/verb_registrar.hpp"
 
 namespace tolm::game::world {
@@ -14,8 +16,26 @@ void level_presenter::path_move_pause(thing_ref) {}
 void level_presenter::path_move_resume(thing_ref) {}
 void level_presenter::rotate_pivot(thing_ref, int, float) {}
 void level_presenter::stop_thing(thing_ref) {}
-bool level_presenter::has_los(thing_ref, thing_ref) {
-    return false;
+// From a's position toward b's, through the sectors from a's: b is seen
+// when it is the nearest hit, solid surfaces (geometry mode 3, not
+// translucent) and things of type cog other than a blocking the view.
+bool level_presenter::has_los(thing_ref from, thing_ref to) {
+    auto const& a = from.thing;
+    auto const& b = to.thing;
+    vector const start = a.position;
+    physics::segment const s(start, start + (b.position - start));
+    int const seen = to.id;
+    int const looker = from.id;
+    auto const solid = [this](int surface) {
+        auto const& f = model->surfaces[static_cast<std::size_t>(surface)];
+        return f.geometry_mode == 3 && (f.face_flags & 0x2) == 0;
+    };
+    auto const blocking = [this, seen, looker](int thing) {
+        return thing == seen || (thing != looker && model->find_thing(thing) != nullptr &&
+                                   model->find_thing(thing)->type == flags::thing_type::cog);
+    };
+    auto const hit = physics->segment_query(s, a.sector, solid, blocking);
+    return hit && hit->thing && hit->thing.get_value() == seen;
 }
 
 } // namespace tolm::game::world

@@ -217,6 +217,11 @@ void level_presenter::real_destroy_thing(int id) {
         if (entry.value.parent_thing == id) {
             entry.value.parent_thing = -1;
         }
+        // Nothing stays attached to a thing that is gone (its id is reused).
+        if (entry.value.attached_thing == id && (entry.value.attach_flags & (0x2 | 0x4)) != 0) {
+            entry.value.attach_flags &= ~(0x2 | 0x4);
+            entry.value.attached_thing = -1;
+        }
     }
     keys->expunge_thing_animations(id);
     inventory->forget_player(id);
