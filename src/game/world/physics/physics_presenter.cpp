@@ -1,5 +1,6 @@
 #include "game/world/physics/physics_presenter.hpp"
 
+#include "base/events/destroyed.hpp"
 #include "base/math/rotation.hpp"
 #include "cog/message_id.hpp"
 #include "cog/message_type.hpp"
@@ -74,6 +75,20 @@ void physics_presenter::start(level_model& started, utility::event_bus& started_
     model = &started;
     bus = &started_bus;
     sector_things.assign(model->sectors.size(), {});
+    model->ecs.bus.add_handler<tolm::events::destroyed>([this](tolm::events::destroyed& e) {
+        if (is_in(e.entity, things_by_id.size())) {
+            things_by_id[static_cast<std::size_t>(e.entity)] = nullptr;
+        }
+    });
+}
+
+components::thing* physics_presenter::thing_at(int id) {
+    if (is_in(id, things_by_id.size())) {
+        if (auto* const t = things_by_id[static_cast<std::size_t>(id)]) {
+            return t;
+        }
+    }
+    return model->find_thing(id);
 }
 
 void physics_presenter::register_verbs(cog::verbs::verb_table&, level_state&) {}
@@ -88,21 +103,29 @@ void physics_presenter::update(utility::time const& time) {
     // walks go over the ids the pool held at their start, each looked up
     // again before use.
     stepped.clear();
+    std::fill(things_by_id.begin(), things_by_id.end(), nullptr);
     for (auto& entry : pool) {
         entry.value.is_blocked = false;
-        stepped.push_back(entry.entity);
+        int const id = entry.entity;
+        stepped.push_back(id);
+        if (id >= 0) {
+            if (static_cast<std::size_t>(id) >= things_by_id.size()) {
+                things_by_id.resize(static_cast<std::size_t>(id) + 1, nullptr);
+            }
+            things_by_id[static_cast<std::size_t>(id)] = &entry.value;
+        }
     }
 
     physics_calculate_broadphase(dt);
 
     for (int const id : stepped) {
-        if (auto* const t = model->find_thing(id); t != nullptr && t->move == move_type::physics) {
+        if (auto* const t = thing_at(id); t != nullptr && t->move == move_type::physics) {
             physics_thing_step(id, *t, dt);
         }
     }
 
     for (int const id : stepped) {
-        auto* const t = model->find_thing(id);
+        auto* const t = thing_at(id);
         if (t == nullptr) {
             continue;
         }
@@ -115,7 +138,7 @@ void physics_presenter::update(utility::time const& time) {
                 update_thing_path_moving(id, *t, dt);
             }
         } else if ((t->attach_flags & 0x4) != 0) {
-            if (auto const* const host = model->find_thing(t->attached_thing)) {
+            if (auto const* const host = thing_at(t->attached_thing)) {
                 vector const host_position = host->position;
                 vector const moved = t->position + (host_position - t->attached_thing_position);
                 t->attached_thing_position = host_position;
@@ -126,14 +149,15 @@ void physics_presenter::update(utility::time const& time) {
         }
     }
 
-    // Handlers of the touches may change the sets' things, never the sets:
-    // the walks go over copies all the same, as a handler may move a thing
-    // through a query that does not touch them either.
-    auto const surfaces = touched_surfaces;
+    // A handler may search contacts, which adds to the sets: the walks go
+    // over the sets taken out of them.
+    auto const surfaces = std::move(touched_surfaces);
+    touched_surfaces.clear();
+    auto const things = std::move(touched_things);
+    touched_things.clear();
     for (auto const& [thing, surface] : surfaces) {
         bus->fire_event(events::touched_surface(thing, surface));
     }
-    auto const things = touched_things;
     for (auto const& [a, b] : things) {
         bus->fire_event(events::touched_thing(a, b));
         bus->fire_event(events::touched_thing(b, a));
@@ -149,6 +173,7 @@ void physics_presenter::update(utility::time const& time) {
 void physics_presenter::physics_calculate_broadphase(double dt) {
     thing_sector_ranges.clear();
     thing_sectors.clear();
+    candidates_of = -1;
     for (auto& things : sector_things) {
         things.clear();
     }
@@ -178,7 +203,10 @@ void physics_presenter::physics_calculate_broadphase(double dt) {
         vector const most = t.position + vector(r, r, r);
 
         std::size_t const first = thing_sectors.size();
-        broadphase_visited.assign(sector_count, false);
+        if (broadphase_visited.size() != sector_count || ++broadphase_stamp == 0) {
+            broadphase_visited.assign(sector_count, 0);
+            broadphase_stamp = 1;
+        }
         broadphase_stack.clear();
         if (is_in(t.sector, sector_count)) {
             broadphase_stack.push_back(t.sector);
@@ -188,7 +216,7 @@ void physics_presenter::physics_calculate_broadphase(double dt) {
         while (!broadphase_stack.empty()) {
             int const s = broadphase_stack.back();
             broadphase_stack.pop_back();
-            if (broadphase_visited[static_cast<std::size_t>(s)]) {
+            if (broadphase_visited[static_cast<std::size_t>(s)] == broadphase_stamp) {
                 continue;
             }
             auto const& sector = model->sectors[static_cast<std::size_t>(s)];
@@ -200,7 +228,7 @@ void physics_presenter::physics_calculate_broadphase(double dt) {
             if (rejected) {
                 continue;
             }
-            broadphase_visited[static_cast<std::size_t>(s)] = true;
+            broadphase_visited[static_cast<std::size_t>(s)] = broadphase_stamp;
             sector_things[static_cast<std::size_t>(s)].push_back(id);
             thing_sectors.push_back(s);
             for (int i = sector.first_surface; i < sector.first_surface + sector.surface_count; ++i) {
@@ -210,17 +238,22 @@ void physics_presenter::physics_calculate_broadphase(double dt) {
                 }
             }
         }
-        thing_sector_ranges[id] = {first, thing_sectors.size()};
+        if (id >= 0) {
+            if (static_cast<std::size_t>(id) >= thing_sector_ranges.size()) {
+                thing_sector_ranges.resize(static_cast<std::size_t>(id) + 1, {0, 0});
+            }
+            thing_sector_ranges[static_cast<std::size_t>(id)] = {first, thing_sectors.size()};
+        }
     }
 }
 
 template <typename F>
 void physics_presenter::for_each_sector_of(int thing, F&& f) const {
-    auto const found = thing_sector_ranges.find(thing);
-    if (found == thing_sector_ranges.end()) {
+    if (!is_in(thing, thing_sector_ranges.size())) {
         return;
     }
-    for (std::size_t k = found->second.second; k > found->second.first; --k) {
+    auto const [first, last] = thing_sector_ranges[static_cast<std::size_t>(thing)];
+    for (std::size_t k = last; k > first; --k) {
         f(thing_sectors[k - 1]);
     }
 }
@@ -258,7 +291,7 @@ void physics_presenter::physics_thing_step(int id, components::thing& thing, dou
     // nothing.
     vector a;
     if ((t->attach_flags & (0x2 | 0x4)) != 0) {
-        if (auto const* const host = model->find_thing(t->attached_thing)) {
+        if (auto const* const host = thing_at(t->attached_thing)) {
             if (f > 0.0f) {
                 a = (host->position - t->attached_thing_position) / f;
             }
@@ -348,14 +381,14 @@ void physics_presenter::physics_thing_step(int id, components::thing& thing, dou
             for (auto const& c : contacts) {
                 float const d = math::dot(c.normal, c.velocity);
                 if (c.thing && d > 0.0f && math::dot(c.normal, v) < d) {
-                    if (auto* const pusher = model->find_thing(c.thing.get_value())) {
+                    if (auto* const pusher = thing_at(c.thing.get_value())) {
                         pusher->is_blocked = true;
                     }
                 }
             }
             // The sector messages of the move may destroy the thing.
             presenter.adjust_thing_pos(id, moved);
-            t = model->find_thing(id);
+            t = thing_at(id);
             if (t == nullptr) {
                 return;
             }
@@ -393,15 +426,20 @@ void physics_presenter::physics_find_sector_resting_manifolds(physics::sphere co
 }
 
 void physics_presenter::physics_find_thing_resting_manifolds(physics::sphere const& sphere, int thing) {
-    sectors_of_thing.clear();
-    for_each_sector_of(thing, [&](int s) { sectors_of_thing.push_back(s); });
-    gather_candidates(sectors_of_thing);
+    // The candidates stay those of the thing over its sub-steps.
+    if (candidates_of != thing) {
+        sectors_of_thing.clear();
+        for_each_sector_of(thing, [&](int s) { sectors_of_thing.push_back(s); });
+        gather_candidates(sectors_of_thing);
+        candidates_of = thing;
+    }
 
-    for (int const other : candidates) {
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        int const other = candidates[k];
         if (other == thing) {
             continue;
         }
-        auto const* const o = model->find_thing(other);
+        auto const* const o = thing_at(other);
         if (o == nullptr) {
             continue;
         }
@@ -457,7 +495,7 @@ bool physics_presenter::surface_needs_collision_response(int thing, int surface)
         return true;
     }
     std::uint32_t const adjoin = model->adjoins[static_cast<std::size_t>(s->adjoin)].flags;
-    auto const* const t = model->find_thing(thing);
+    auto const* const t = thing_at(thing);
     if (t != nullptr && t->type == thing_type::actor && (adjoin & 0x8) != 0) {
         return true;
     }
@@ -468,8 +506,8 @@ bool physics_presenter::surface_needs_collision_response(int thing, int surface)
 }
 
 bool physics_presenter::thing_needs_collision_response(int thing, int other) {
-    auto const* const t = model->find_thing(thing);
-    auto const* const o = model->find_thing(other);
+    auto const* const t = thing_at(thing);
+    auto const* const o = thing_at(other);
     if (t == nullptr || o == nullptr) {
         return false;
     }
@@ -542,9 +580,10 @@ std::optional<contact> physics_presenter::segment_query(segment const& s, int st
         return hit;
     }
     gather_candidates(query_sectors);
+    candidates_of = -1;
     std::vector<int> const found = candidates;
     for (int const id : found) {
-        auto const* const t = model->find_thing(id);
+        auto const* const t = thing_at(id);
         if (t == nullptr || !thing_filter(id)) {
             continue;
         }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,19 +86,27 @@ private:
     void gather_candidates(std::vector<int> const& sectors);
     template <typename V>
     void walk_model(V& visitor, components::thing const& t);
+    // The living thing of the id, or null: from the things of the step's
+    // start (forgotten as they are destroyed), else from the model.
+    components::thing* thing_at(int id);
 
     level_presenter& presenter;
     level_model* model = nullptr;
     utility::event_bus* bus = nullptr;
 
-    // The broadphase: per thing, a range of thing_sectors (in finding order);
-    // per sector, its things in finding order.
-    std::unordered_map<int, std::pair<std::size_t, std::size_t>> thing_sector_ranges;
+    // The broadphase: per thing id, a range of thing_sectors (in finding
+    // order); per sector, its things in finding order.
+    std::vector<std::pair<std::size_t, std::size_t>> thing_sector_ranges;
     std::vector<int> thing_sectors;
     std::vector<std::vector<int>> sector_things;
     std::vector<int> candidates;
+    // The thing whose candidates those are, while they are; -1 otherwise.
+    int candidates_of = -1;
     std::vector<contact> contacts;
-    std::vector<bool> broadphase_visited;
+    // A sector is visited by the thing being sorted when its mark is the
+    // current stamp.
+    std::vector<unsigned int> broadphase_visited;
+    unsigned int broadphase_stamp = 0;
     std::vector<int> broadphase_stack;
     std::set<std::pair<int, int>> touched_things;
     std::set<std::pair<int, int>> touched_surfaces;
@@ -108,6 +115,7 @@ private:
     std::vector<int> query_stack;
     // The things of the pool at the start of a walk.
     std::vector<int> stepped;
+    std::vector<components::thing*> things_by_id;
     std::vector<int> sectors_of_thing;
     physics_node_visitor node_visitor;
     segment_query_node_visitor query_visitor;

@@ -1,8 +1,10 @@
+#include "game/content/loaders/sample_assets.hpp"
 #include "game/world/events/touched_surface.hpp"
 #include "game/world/events/touched_thing.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_world.hpp"
 #include "game/world/physics/physics_presenter.hpp"
+#include "writers/mat_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +32,17 @@ bool finite(vec3 const& v) {
 // under gravity, "drone" an actor without it, "dart" a weapon, "box" an item
 // under gravity, "plate" an actor that does not move at all. Each thing's
 // touch events are recorded.
-class physics_step_test : public ::testing::Test {
-protected:
-    physics_step_test() {
+struct moving_world {
+    moving_world() {
         level.templates = {"ball none type=actor move=physics collide=1 size=0.1 movesize=0.05 physflags=0x1",
                            "drone none type=actor move=physics collide=1 size=0.1 movesize=0.05",
                            "dart none type=weapon move=physics collide=1 size=0.02 movesize=0.01",
                            "box none type=item move=physics collide=1 size=0.1 movesize=0.05 physflags=0x1",
-                           "plate none type=actor move=none collide=1 size=0.1"};
+                           "plate none type=actor move=none collide=1 size=0.1",
+                           "shelf none type=cog move=none collide=3 size=1 model3d=tri.3do"};
+        // The shelf is one triangle, (0, 0, 0), (1, 0, 0), (0, 1, 0), facing up.
+        w.add_file("mat/plain.mat", tolm::writers::mat_writer().set_type(1).build());
+        w.add_file("3do/tri.3do", tolm::test::triangle_model("plain.mat"));
     }
 
     void start(int rooms, lines things, std::string const& cog = "") {
@@ -73,6 +78,8 @@ protected:
     pairs surfaces;
     pairs things_touched;
 };
+
+class physics_step_test : public ::testing::Test, public moving_world {};
 
 TEST_F(physics_step_test, a_falling_thing_comes_to_rest_on_the_floor_and_stays) {
     start(1, {"ball 1 1 1.5 0 0 0 0"});
@@ -203,6 +210,41 @@ TEST_F(physics_step_test, two_things_at_one_point_part_without_a_non_number) {
     step(10);
     EXPECT_TRUE(finite(w.thing(0).position));
     EXPECT_EQ(things_touched.size() % 2, 0u);
+}
+
+TEST_F(physics_step_test, a_thing_lands_on_a_mesh_placed_by_its_owner) {
+    struct row {
+        char const* what;
+        float yaw;
+        float x;
+        bool lands;
+    };
+    for (auto const& r : std::vector<row>{{"on the shelf", 0, 0.8f, true},
+                                          {"beside the shelf", 0, 0.3f, false},
+                                          {"on the shelf turned toward it", 90, 0.3f, true}}) {
+        moving_world fresh;
+        // The shelf at (0.5, 0.5, 1); turned by 90 degrees of yaw it spans
+        // x from -0.5 to 0.5 instead of 0.5 to 1.5.
+        fresh.start(1, {"shelf 0.5 0.5 1 0 " + std::to_string(r.yaw) + " 0 0", "ball 0 0.8 1.5 0 0 0 0"});
+        fresh.w.thing(1).position = vec3(r.x, 0.8f, 1.5f);
+        fresh.step(60);
+        auto const& ball = fresh.w.thing(1);
+        if (r.lands) {
+            EXPECT_NEAR(ball.position.z(), 1.1f, 0.01f) << r.what;
+            EXPECT_EQ(fresh.things_touched, (pairs{{0, 1}, {1, 0}})) << r.what;
+        } else {
+            EXPECT_NEAR(ball.position.z(), 0.1f, 0.01f) << r.what << ": falls to the floor";
+        }
+        auto const hit = fresh.physics().segment_query(
+            {vec3(r.x, 0.8f, 1.9f), vec3(r.x, 0.8f, 0.5f)}, 0, [](int) { return false; },
+            [](int thing) { return thing == 0; });
+        ASSERT_EQ(hit.has_value(), r.lands) << r.what;
+        if (hit) {
+            EXPECT_NEAR(hit->position.z(), 1.0f, 1e-4f) << r.what;
+            EXPECT_NEAR(hit->normal.z(), 1.0f, 1e-4f) << r.what;
+            EXPECT_EQ(hit->thing.get_value(), 0) << r.what;
+        }
+    }
 }
 
 TEST_F(physics_step_test, a_weapon_stops_at_its_first_contact_and_keeps_its_velocity) {
