@@ -9,12 +9,14 @@
 #include "game/world/level_world.hpp"
 #include "game/world/scripts/script_presenter.hpp"
 #include "writers/mat_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stack>
+#include <vector>
 
 namespace {
 
@@ -113,13 +115,21 @@ std::unique_ptr<tolm::game::testing::level_world> make_world() {
     // A material without cels (one with cels needs a GL context to load) and
     // texture coordinates for the surface animations.
     w->add_file("mat/plain.mat", tolm::writers::mat_writer().set_type(1).build());
+    // The crate's sound class loads two sounds: sound ids near the level's
+    // other ids name them, so the sound verbs play, ease and stop real sounds.
+    std::vector<std::int16_t> const tone(2205, 4000);
+    w->add_file("sound/tick.wav", tolm::writers::wav_writer().add_samples(tone).build());
+    w->add_file("sound/hum.wav", tolm::writers::wav_writer().add_samples(tone).build());
+    w->add_file("misc/snd/crate.snd",
+                "create tick.wav 0x10000\nmoving hum.wav 0x1\nactivate tick.wav 0x880\n");
     tolm::game::testing::level_text level;
     level.rooms = 3;
+    level.sector_lines = {"SOUND hum.wav 0.5"};
     level.materials = {"plain.mat 1 1"};
     level.texture_vertices = {"0 0", "64 0", "64 64", "0 64"};
     level.looks = {{2, {0, {0, 1, 2, 3}}}, {3, {-1, {0, 0, 0, 0}}}, {7, {0, {-1, -1, -1, -1}}}};
-    level.templates = {"walkplayer none type=player", "crate none type=debris cog=class.cog",
-                       "actor none type=actor",
+    level.templates = {"walkplayer none type=player",
+                       "crate none type=debris cog=class.cog soundclass=crate.snd", "actor none type=actor",
                        "door none type=cog frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)"};
     level.things = {"actor 1 1 1 0 0 0 0", "walkplayer 1 1 1 0 0 0 0", "crate 3 1 1 0 0 0 1",
                     "door 5 1 1 0 0 0 2"};

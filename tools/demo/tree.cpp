@@ -142,8 +142,8 @@ std::vector<std::int16_t> tune() {
             for (int i = 0; i < note_samples; ++i) {
                 double const t = static_cast<double>(i) / rate;
                 double const envelope = std::exp(-6.0 * t) * std::min(1.0, t * 200.0);
-                double const wave = std::sin(2.0 * std::numbers::pi * f * t) +
-                                    0.3 * std::sin(4.0 * std::numbers::pi * f * t);
+                double const wave =
+                    std::sin(2.0 * std::numbers::pi * f * t) + 0.3 * std::sin(4.0 * std::numbers::pi * f * t);
                 samples.push_back(static_cast<std::int16_t>(6000.0 * envelope * wave));
             }
         }

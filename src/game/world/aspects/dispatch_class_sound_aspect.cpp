@@ -24,15 +24,15 @@ using flags::standing_material_type;
 } // namespace
 
 // By material: none, hard, earth, metal, puddle, water, deep water.
-material_map const character_left_walk_map{std::nullopt,  s::lwalkhard,   s::lwalkearth, s::lwalkmetal,
+material_map const character_left_walk_map{std::nullopt,   s::lwalkhard,  s::lwalkearth, s::lwalkmetal,
                                            s::lwalkpuddle, s::lwalkwater, s::lwalkwater};
-material_map const character_right_walk_map{std::nullopt,  s::rwalkhard,   s::rwalkearth, s::rwalkmetal,
+material_map const character_right_walk_map{std::nullopt,   s::rwalkhard,  s::rwalkearth, s::rwalkmetal,
                                             s::rwalkpuddle, s::rwalkwater, s::rwalkwater};
-material_map const character_left_run_map{std::nullopt, s::lrunhard,   s::lrunearth, s::lrunmetal,
+material_map const character_left_run_map{std::nullopt,  s::lrunhard,  s::lrunearth, s::lrunmetal,
                                           s::lrunpuddle, s::lrunwater, s::lrunwater};
-material_map const character_right_run_map{std::nullopt, s::rrunhard,   s::rrunearth, s::rrunmetal,
+material_map const character_right_run_map{std::nullopt,  s::rrunhard,  s::rrunearth, s::rrunmetal,
                                            s::rrunpuddle, s::rrunwater, s::rrunwater};
-material_map const character_land_map{std::nullopt,  s::landhard,   s::landearth, s::landmetal,
+material_map const character_land_map{std::nullopt,  s::landhard,  s::landearth, s::landmetal,
                                       s::landpuddle, s::landwater, s::landwater};
 material_map const character_jump_map{std::nullopt, s::jump,      s::jumpearth, s::jumpmetal,
                                       s::jumpwater, s::jumpwater, s::jumpwater};
@@ -60,7 +60,8 @@ dispatch_class_sound_aspect::dispatch_class_sound_aspect(utility::component_syst
         each_class(e.thing, [&](components::class_sounds&) { play(e.thing, e.subclass); });
     });
     bus.add_handler<events::animation_marker>([this](events::animation_marker& e) {
-        each_class(e.thing, [&](components::class_sounds& c) { handle_animation_marker(e.thing, c, e.marker); });
+        each_class(e.thing,
+                   [&](components::class_sounds& c) { handle_animation_marker(e.thing, c, e.marker); });
     });
     bus.add_handler<events::jumped>([this](events::jumped& e) {
         each_class(e.thing, [&](components::class_sounds& c) {

@@ -74,7 +74,8 @@ void sound_presenter::update(utility::time const& time) {
 
     // A camera outside every sector hears no ambient sound.
     auto const* sector = model->find_sector(camera.sector);
-    set_ambient_sound(sector != nullptr ? sector->sound : nullptr, sector != nullptr ? sector->sound_volume : 0);
+    set_ambient_sound(sector != nullptr ? sector->sound : nullptr,
+                      sector != nullptr ? sector->sound_volume : 0);
 
     sounds->music.update(time.get_elapsed_seconds());
 }
@@ -276,8 +277,8 @@ void sound_presenter::set_music_vol(float volume) {
 }
 
 int sound_presenter::load_sound(char const* name) {
-    std::string const key = boost::filesystem::path(name).generic_string();
-    if (unloadable.contains(key)) {
+    std::string const key = boost::filesystem::path(name != nullptr ? name : "").generic_string();
+    if (key.empty() || unloadable.contains(key)) {
         return -1;
     }
     try {

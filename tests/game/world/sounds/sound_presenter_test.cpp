@@ -355,8 +355,9 @@ TEST_F(sound_presenter_test, a_thousand_finished_sounds_leave_nothing_behind) {
     auto& s = w.sounds();
     for (int batch = 0; batch < 10; ++batch) {
         for (int i = 0; i < 100; ++i) {
-            entity_id const e = i % 2 == 0 ? s.play_sound_local(short_sound, 1, 0, {})
-                                           : s.play_sound_thing(short_sound, player, 1, 1, 2, bits(0x80 | 0x8));
+            entity_id const e = i % 2 == 0
+                                    ? s.play_sound_local(short_sound, 1, 0, {})
+                                    : s.play_sound_thing(short_sound, player, 1, 1, 2, bits(0x80 | 0x8));
             ASSERT_NE(e, -1);
         }
         for (int waited = 0; w.sound_count() > 0 && waited < 3000; waited += 5) {
@@ -368,7 +369,8 @@ TEST_F(sound_presenter_test, a_thousand_finished_sounds_leave_nothing_behind) {
     EXPECT_EQ(w.entity_count(), entities);
     EXPECT_EQ(w.content->get_asset_count(), assets);
     auto& ecs = w.model().ecs;
-    EXPECT_EQ(ecs.get_pool<components::thing_sound>().size() + ecs.get_pool<components::stop_when_destroyed>().size(),
+    EXPECT_EQ(ecs.get_pool<components::thing_sound>().size() +
+                  ecs.get_pool<components::stop_when_destroyed>().size(),
               0u);
 }
 

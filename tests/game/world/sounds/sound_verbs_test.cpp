@@ -80,6 +80,8 @@ TEST_F(sound_verbs_test, a_sound_that_cannot_be_loaded_gives_minus_one_and_is_re
     }
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(call("loadsound", {value("missing.wav")}), value(-1));
+    // No name at all is not looked for.
+    EXPECT_EQ(call("loadsound", {value("")}), value(-1));
     EXPECT_EQ(w.report.get_errors().size(), static_cast<std::size_t>(reported));
 }
 
