@@ -1,0 +1,157 @@
+// The game program itself, run as a user runs it: in a working folder of
+// data, with its standard output, standard error and exit status checked.
+#include "base/diagnostics/stored_report.hpp"
+#include "data_folder.hpp"
+#include "game/content/vfs/virtual_file_system.hpp"
+#include "support/x_display.hpp"
+
+#include <boost/process.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bp = boost::process;
+namespace fs = boost::filesystem;
+using tolm::test::data_folder;
+using tolm::test::level_cog;
+using tolm::test::one_room_episode;
+
+struct run_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_text(fs::path const& path) {
+    std::ifstream in(path.string(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The standard error less the platform library's note that the software
+// driver cannot turn vertical sync on.
+std::string without_platform_notes(std::string err) {
+    std::string const note = "Setting vertical sync not supported\n";
+    for (auto at = err.find(note); at != std::string::npos; at = err.find(note)) {
+        err.erase(at, note.size());
+    }
+    return err;
+}
+
+// Runs the game in folder with the given arguments; a run that outlives its
+// time is stopped and fails the test.
+run_result run_game(fs::path const& folder, std::vector<std::string> const& arguments) {
+    fs::path const out = folder / "stdout.txt";
+    fs::path const err = folder / "stderr.txt";
+    // In the sanitizer build the leak checker cannot tell what the GL driver,
+    // unloaded at exit, still held from a leak of the program's own, so the
+    // program runs without it; the application's own tests check a whole run
+    // for leaks in the test process, where the driver stays loaded.
+    bp::environment environment = boost::this_process::environment();
+    std::string const sanitizer =
+        environment.count("ASAN_OPTIONS") != 0 ? environment["ASAN_OPTIONS"].to_string() : "";
+    environment["ASAN_OPTIONS"] = sanitizer + (sanitizer.empty() ? "" : ":") + "detect_leaks=0";
+    bp::child game(bp::exe = TOLM_GAME_PROGRAM, bp::args = arguments, bp::start_dir = folder.string(),
+                   bp::std_out > out.string(), bp::std_err > err.string(), bp::std_in < bp::null,
+                   environment);
+    if (!game.wait_for(std::chrono::seconds(60))) {
+        game.terminate();
+        ADD_FAILURE() << "the game did not end within a minute";
+    }
+    return {game.exit_code(), read_text(out), without_platform_notes(read_text(err))};
+}
+
+class game_program_test : public ::testing::Test {
+protected:
+    void SetUp() override { tolm::test::hold_x_display(); }
+
+    data_folder data;
+};
+
+class game_usage_test : public game_program_test,
+                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(game_usage_test, any_count_but_two_arguments_prints_the_usage_line_and_succeeds) {
+    run_result const result = run_game(data.path(), GetParam());
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Usage: game \"Episode Name\" levelfilename.jkl\n");
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(game, game_usage_test,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"Test Episode"},
+                                           std::vector<std::string>{"Test Episode", "test.jkl", "extra"}));
+
+TEST_F(game_program_test, a_level_runs_its_startup_and_timer_handlers_until_the_script_ends_it) {
+    data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl",
+                                                  level_cog("    Print(\"started\");\n    SetTimer(0.05);",
+                                                            "    Print(\"timer\");\n    JKEndLevel(1);")));
+
+    run_result const result = run_game(data.path(), {"Test Episode", "test.jkl"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "started\ntimer\nEnding level - success\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(game_program_test, the_episode_is_chosen_by_its_name_ignoring_case) {
+    // The level lies only in the episode's container: found only when the
+    // episode is current.
+    data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl",
+                                                  level_cog("    Print(\"in\");\n    JKEndLevel(1);")));
+
+    run_result const result = run_game(data.path(), {"tEST ePISODE", "test.jkl"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "in\nEnding level - success\n");
+}
+
+TEST_F(game_program_test, of_two_episodes_of_one_name_the_one_mounted_last_is_played) {
+    data.add_episode(
+        "a.gob", one_room_episode("Twins", "test.jkl", level_cog("    Print(\"a\");\n    JKEndLevel(1);")));
+    data.add_episode(
+        "b.gob", one_room_episode("TWINS", "test.jkl", level_cog("    Print(\"b\");\n    JKEndLevel(1);")));
+
+    // The folder's listing order decides the mount order; ask the file
+    // system which one it mounted last.
+    tolm::diagnostics::stored_report report;
+    tolm::content::vfs::virtual_file_system const mounted(
+        data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode", report);
+    ASSERT_EQ(mounted.episodes.size(), 2U);
+    std::string const last = mounted.episodes[1]->get_episode().get_name() == "Twins" ? "a" : "b";
+
+    run_result const result = run_game(data.path(), {"twins", "test.jkl"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, last + "\nEnding level - success\n");
+}
+
+TEST_F(game_program_test, a_missing_level_file_ends_the_run_with_its_diagnostic_and_a_failure_status) {
+    data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl", level_cog("")));
+
+    run_result const result = run_game(data.path(), {"Test Episode", "missing.jkl"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("file 'missing.jkl' not found"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "game: tolm::io::file_not_found_exception\n");
+}
+
+TEST_F(game_program_test, without_a_matching_episode_the_level_is_looked_up_in_the_other_data_only) {
+    data.add_episode("test.gob",
+                     one_room_episode("Test Episode", "test.jkl", level_cog("    JKEndLevel(1);")));
+
+    run_result const result = run_game(data.path(), {"Test Episod", "test.jkl"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("file 'test.jkl' not found"), std::string::npos) << result.out;
+}
+
+} // namespace
