@@ -103,4 +103,22 @@ TEST_F(application_test, the_window_shows_the_clear_colour_and_every_printed_tex
     EXPECT_EQ(pixel, (std::array<unsigned char, 3>{100, 149, 237}));
 }
 
+TEST_F(application_test, closing_the_window_ends_the_run) {
+    // Without the close the level would end itself after five seconds.
+    data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl",
+                                                  level_cog("    Print(\"started\");\n    SetTimer(5.0);",
+                                                            "    JKEndLevel(0);")));
+    tolm::content::vfs::virtual_file_system files(
+        data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode", report);
+    captured_output output;
+    tolm::client::application app(files, report, "Test Episode", "test.jkl");
+    tolm::test::pin_gl_driver();
+    // The message waits in the window's queue until the loop's first poll.
+    tolm::test::request_window_close(app.get_window().getSystemHandle());
+
+    app.run();
+
+    EXPECT_EQ(output.str(), "started\n");
+}
+
 } // namespace

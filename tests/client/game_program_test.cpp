@@ -2,12 +2,16 @@
 // data, with its standard output, standard error and exit status checked.
 #include "base/diagnostics/stored_report.hpp"
 #include "data_folder.hpp"
+#include "demo/tree.hpp"
 #include "game/content/vfs/virtual_file_system.hpp"
 #include "support/x_display.hpp"
 
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/filesystem/operations.hpp>
 #include <boost/process.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -44,27 +48,37 @@ std::string without_platform_notes(std::string err) {
     return err;
 }
 
-// Runs the game in folder with the given arguments; a run that outlives its
-// time is stopped and fails the test.
-run_result run_game(fs::path const& folder, std::vector<std::string> const& arguments) {
-    fs::path const out = folder / "stdout.txt";
-    fs::path const err = folder / "stderr.txt";
-    // In the sanitizer build the leak checker cannot tell what the GL driver,
-    // unloaded at exit, still held from a leak of the program's own, so the
-    // program runs without it; the application's own tests check a whole run
-    // for leaks in the test process, where the driver stays loaded.
+// The environment of a game run. In the sanitizer build the leak checker
+// cannot tell what the GL driver, unloaded at exit, still held from a leak of
+// the program's own, so the program runs without it; the application's own
+// tests check a whole run for leaks in the test process, where the driver
+// stays loaded.
+bp::environment game_environment() {
     bp::environment environment = boost::this_process::environment();
     std::string const sanitizer =
         environment.count("ASAN_OPTIONS") != 0 ? environment["ASAN_OPTIONS"].to_string() : "";
     environment["ASAN_OPTIONS"] = sanitizer + (sanitizer.empty() ? "" : ":") + "detect_leaks=0";
-    bp::child game(bp::exe = TOLM_GAME_PROGRAM, bp::args = arguments, bp::start_dir = folder.string(),
-                   bp::std_out > out.string(), bp::std_err > err.string(), bp::std_in < bp::null,
-                   environment);
-    if (!game.wait_for(std::chrono::seconds(60))) {
-        game.terminate();
-        ADD_FAILURE() << "the game did not end within a minute";
+    return environment;
+}
+
+// Runs the program with the given arguments in folder; a run that outlives
+// its time is stopped and fails the test.
+run_result run(fs::path const& folder, fs::path const& program, std::vector<std::string> const& arguments,
+               std::chrono::seconds limit) {
+    fs::path const out = folder / "stdout.txt";
+    fs::path const err = folder / "stderr.txt";
+    bp::child child(bp::exe = program.string(), bp::args = arguments, bp::start_dir = folder.string(),
+                    bp::std_out > out.string(), bp::std_err > err.string(), bp::std_in < bp::null,
+                    game_environment());
+    if (!child.wait_for(limit)) {
+        child.terminate();
+        ADD_FAILURE() << program << " did not end within " << limit.count() << " s";
     }
-    return {game.exit_code(), read_text(out), without_platform_notes(read_text(err))};
+    return {child.exit_code(), read_text(out), without_platform_notes(read_text(err))};
+}
+
+run_result run_game(fs::path const& folder, std::vector<std::string> const& arguments) {
+    return run(folder, TOLM_GAME_PROGRAM, arguments, std::chrono::seconds(60));
 }
 
 class game_program_test : public ::testing::Test {
@@ -152,6 +166,64 @@ TEST_F(game_program_test, without_a_matching_episode_the_level_is_looked_up_in_t
 
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("file 'test.jkl' not found"), std::string::npos) << result.out;
+}
+
+// The demo as scripts/play runs it without a display: scripts/play-drive in
+// an X server of its own (so that no other test's window takes its input)
+// starts the game in the demo's folder, walks with key presses, takes a
+// screenshot, ends the run and exits with the game's status.
+class demo_drive_test : public game_program_test {
+protected:
+    void SetUp() override {
+        game_program_test::SetUp();
+        tolm::demo::write_demo_episode(TOLM_DEMO_SOURCES, data.path() / "game/episode/demo.gob");
+        fs::create_directories(data.path() / "play");
+        result = run(data.path(), bp::search_path("xvfb-run"),
+                     {"-a", "-s", "-screen 0 1280x720x24 -noreset", TOLM_PLAY_DRIVE, TOLM_GAME_PROGRAM,
+                      data.path().string(), "Tolm Demo", "demo1.jkl", (data.path() / "play").string()},
+                     std::chrono::seconds(150));
+        // Converting the screenshot to raw bytes: 3 a pixel, row by row from the top.
+        fs::path const shot = data.path() / "play/screenshot.png";
+        if (fs::exists(shot)) {
+            fs::path const raw = data.path() / "play/screenshot.rgb";
+            bp::system(bp::search_path("convert"), shot.string(), "-depth", "8", "rgb:" + raw.string(),
+                       bp::std_in < bp::null);
+            screenshot = read_text(raw);
+        }
+    }
+
+    // The screenshot's colour at window pixel (x, y), y growing downwards.
+    std::array<int, 3> pixel(int x, int y) const {
+        std::size_t const at = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 3;
+        return {static_cast<unsigned char>(screenshot.at(at)), static_cast<unsigned char>(screenshot.at(at + 1)),
+                static_cast<unsigned char>(screenshot.at(at + 2))};
+    }
+
+    run_result result;
+    std::string screenshot;
+};
+
+TEST_F(demo_drive_test, the_demo_level_greets_counts_its_timers_and_ends_with_its_window) {
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> printed;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!boost::algorithm::starts_with(line, "screenshot: ")) {
+            printed.push_back(line);
+        }
+    }
+    // The run lasts a few seconds: the greeting, then at least the first of
+    // the three one-second ticks, in order.
+    ASSERT_GE(printed.size(), 2U) << result.out;
+    EXPECT_LE(printed.size(), 4U) << result.out;
+    EXPECT_EQ(printed[0], "Welcome to the Tolm demo");
+    for (std::size_t i = 1; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i], std::to_string(i));
+    }
+    EXPECT_NE(result.out.find("screenshot: " + (data.path() / "play/screenshot.png").string()),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(screenshot.size(), 1280U * 720U * 3U);
 }
 
 } // namespace

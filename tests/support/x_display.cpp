@@ -8,20 +8,23 @@
 #include <link.h>
 #include <thread>
 
+// Last: its macros (None, Bool) would rename names of the headers above.
+#include <X11/Xlib.h>
+
 namespace tolm::test {
 
 namespace {
 
-// The window library already loads the X client library; it is reached by
-// name so that the tests need no link of their own to it.
-using open_display_function = void* (*)(char const*);
+// The window library already loads the X client library; its functions are
+// reached by name so that the tests need no link of their own to it.
+template <typename F>
+F* x_function(char const* name) {
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    return library != nullptr ? reinterpret_cast<F*>(dlsym(library, name)) : nullptr;
+}
 
 void* open_display() {
-    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    if (library == nullptr) {
-        return nullptr;
-    }
-    auto open = reinterpret_cast<open_display_function>(dlsym(library, "XOpenDisplay"));
+    auto* open = x_function<decltype(XOpenDisplay)>("XOpenDisplay");
     if (open == nullptr) {
         return nullptr;
     }
@@ -45,6 +48,26 @@ int pin_driver(dl_phdr_info* info, std::size_t, void*) {
 
 void pin_gl_driver() {
     dl_iterate_phdr(pin_driver, nullptr);
+}
+
+void request_window_close(unsigned long window) {
+    auto* open = x_function<decltype(XOpenDisplay)>("XOpenDisplay");
+    auto* intern = x_function<decltype(XInternAtom)>("XInternAtom");
+    auto* send = x_function<decltype(XSendEvent)>("XSendEvent");
+    auto* close = x_function<decltype(XCloseDisplay)>("XCloseDisplay");
+    ASSERT_TRUE(open != nullptr && intern != nullptr && send != nullptr && close != nullptr);
+    Display* display = open(nullptr);
+    ASSERT_NE(display, nullptr);
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = intern(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(intern(display, "WM_DELETE_WINDOW", False));
+    send(display, window, False, NoEventMask, &event);
+    // Closing the connection sends what it holds.
+    close(display);
 }
 
 void hold_x_display() {

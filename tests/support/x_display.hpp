@@ -15,4 +15,8 @@ void hold_x_display();
 // data still points to for leaks.
 void pin_gl_driver();
 
+// Asks a window to close as a window manager's close button does (the
+// WM_DELETE_WINDOW message). Fails the calling test when no server answers.
+void request_window_close(unsigned long window);
+
 } // namespace tolm::test
