@@ -128,6 +128,22 @@ std::string hum() {
     return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
 }
 
+// One second of the fan's whirr: two low tones swelling four times, once
+// for each blade passing. Every part has a whole number of cycles in the
+// second, so the sound loops without a click.
+std::string whirr() {
+    constexpr int rate = 22050;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < rate; ++i) {
+        double const t = static_cast<double>(i) / rate;
+        double const swell = 0.6 + 0.4 * std::sin(2.0 * std::numbers::pi * 4.0 * t);
+        double const wave =
+            std::sin(2.0 * std::numbers::pi * 110.0 * t) + 0.5 * std::sin(2.0 * std::numbers::pi * 165.0 * t);
+        samples.push_back(static_cast<std::int16_t>(5000.0 * swell * wave));
+    }
+    return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
+}
+
 // Eight seconds of a slow arpeggio (A minor, then F, C and G major), each
 // note a soft plucked tone: the demo's one music track.
 std::vector<std::int16_t> tune() {
@@ -200,11 +216,11 @@ void write_demo_episode(fs::path const& sources, fs::path const& container) {
     for (auto const& [name, picture] : materials) {
         gob.add(std::string("mat\\") + name, material(picture));
     }
-    gob.add("mat\\dm_lamp.mat", material(std::vector<image>{gradient(texture_size, ramp::gold),
-                                                            gradient(texture_size, ramp::moss),
-                                                            gradient(texture_size, ramp::teal),
-                                                            gradient(texture_size, ramp::plum)}));
+    gob.add("mat\\dm_lamp.mat", material(std::vector<image>{
+                                    gradient(texture_size, ramp::gold), gradient(texture_size, ramp::moss),
+                                    gradient(texture_size, ramp::teal), gradient(texture_size, ramp::plum)}));
     gob.add("sound\\dm_hum.wav", hum());
+    gob.add("sound\\dm_whirr.wav", whirr());
 
     fs::create_directories(container.parent_path());
     gob.write(container);
