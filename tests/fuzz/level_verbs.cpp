@@ -2,16 +2,19 @@
 // running handler of a small level, then runs update steps. Ids, numbers
 // and values that name nothing of the level must be refused without a
 // crash, an endless loop or an exception other than the machine's or the
-// verbs' own; the level goes on after every input.
+// verbs' own; the level goes on after every input, and no thing's place,
+// turn or motion is ever a number that is not finite.
 #include "cog/scripts/script_presenter.hpp"
 #include "cog/verbs/exception.hpp"
 #include "cog/vm/exception.hpp"
+#include "game/world/components/thing.hpp"
 #include "game/world/level_world.hpp"
 #include "game/world/scripts/script_presenter.hpp"
 #include "writers/mat_writer.hpp"
 #include "writers/wav_writer.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -93,6 +96,23 @@ void call_verbs(presenter_type& presenter, tolm::game::level_state& state) {
     calling = false;
 }
 
+bool finite(vec3 const& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+// Every thing's position, orientation, velocities and thrust are finite.
+bool things_are_finite(tolm::game::world::level_model& model) {
+    for (auto const& entry : model.ecs.get_pool<tolm::game::world::components::thing>()) {
+        auto const& t = entry.value;
+        auto const& q = t.orient;
+        if (!finite(t.position) || !finite(t.vel) || !finite(t.angvel) || !finite(t.thrust) ||
+            !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<tolm::game::testing::level_world> make_world() {
     auto w = std::make_unique<tolm::game::testing::level_world>();
     auto& state = w->state;
@@ -130,7 +150,8 @@ std::unique_ptr<tolm::game::testing::level_world> make_world() {
     level.looks = {{2, {0, {0, 1, 2, 3}}}, {3, {-1, {0, 0, 0, 0}}}, {7, {0, {-1, -1, -1, -1}}}};
     level.templates = {"walkplayer none type=player",
                        "crate none type=debris cog=class.cog soundclass=crate.snd", "actor none type=actor",
-                       "door none type=cog frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)"};
+                       "door none type=cog frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)",
+                       "bolt none type=weapon move=physics vel=(0/2/0)"};
     level.things = {"actor 1 1 1 0 0 0 0", "walkplayer 1 1 1 0 0 0 0", "crate 3 1 1 0 0 0 1",
                     "door 5 1 1 0 0 0 2"};
     level.cogs = {"driver.cog", "linked.cog 0 3 1 6 2"};
@@ -160,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     } catch (tolm::cog::vm::virtual_machine_exception const&) {
     } catch (tolm::cog::verbs::verb_exception const&) {
     }
-    if (scripts.get_virtual_machine().stack_size() != 0) {
+    if (scripts.get_virtual_machine().stack_size() != 0 || !things_are_finite(world->model())) {
         __builtin_trap();
     }
     return 0;

@@ -18,7 +18,7 @@ T* at(std::vector<T>& list, int index) {
 level_model::level_model(utility::event_bus& bus, content::assets::level const& level,
                          content::assets::inventory const& items)
     : level(level), header(level.header), adjoins(level.adjoins), sectors(level.sectors), ecs(&bus),
-      inventory_model(items) {
+      sector_things(level.sectors.size()), inventory_model(items) {
     surfaces.reserve(level.surfaces.size());
     for (auto const& s : level.surfaces) {
         surfaces.emplace_back(s);
@@ -51,6 +51,14 @@ content::assets::level_sector* level_model::find_sector(int index) {
 
 world::surface* level_model::find_surface(int index) {
     return at(surfaces, index);
+}
+
+content::assets::level_adjoin* level_model::find_adjoin(int index) {
+    return at(adjoins, index);
+}
+
+std::set<int>* level_model::find_sector_things(int sector) {
+    return at(sector_things, sector);
 }
 
 content::assets::thing_template const* level_model::find_template(int index) const {

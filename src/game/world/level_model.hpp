@@ -16,6 +16,7 @@
 #include "game/world/surface.hpp"
 
 #include <array>
+#include <set>
 #include <vector>
 
 namespace tolm::game::world {
@@ -46,6 +47,8 @@ public:
     components::thing* find_thing(int id);
     content::assets::level_sector* find_sector(int index);
     world::surface* find_surface(int index);
+    content::assets::level_adjoin* find_adjoin(int index);
+    std::set<int>* find_sector_things(int sector);
     content::assets::thing_template const* find_template(int index) const;
 
     content::assets::level const& level;
@@ -54,6 +57,11 @@ public:
     std::vector<world::surface> surfaces;
     std::vector<content::assets::level_sector> sectors;
     utility::component_system ecs;
+    // Per sector, the ids of the things in it, ascending: the level presenter
+    // files a thing here wherever it sets the thing's sector and takes it out
+    // when it destroys the thing. Readers check each id against the thing
+    // pool, so an entry left by another change is passed over.
+    std::vector<std::set<int>> sector_things;
     scripts::script_model script_model;
     sounds::sound_model sound_model;
     keys::key_model key_model;

@@ -155,9 +155,9 @@ public:
     int get_thing_sector(thing_ref t);
     int get_thing_type(thing_ref t);
     void set_thing_light(thing_ref t, float light, float time);
-    void jk_set_weapon_mesh(thing_ref t, int model);
-    void set_armed_mode(utility::entity_id thing, flags::armed_mode mode);
-    void take_item(utility::entity_id item, utility::entity_id taker);
+    void jk_set_weapon_mesh(thing_ref t, int model3d);
+    void set_armed_mode(thing_ref t, flags::armed_mode mode);
+    void take_item(thing_ref item, thing_ref taker);
     int get_major_mode(utility::entity_id thing);
     int fire_projectile(thing_ref firer, int tpl, int sound, int submode, vector const& offset,
                         vector const& error, float p7, int p8, float p9, float p10);
@@ -178,7 +178,7 @@ public:
     bool has_los(thing_ref from, thing_ref to);
 
     // Sector and surface verbs.
-    int first_thing_in_sector(int sector);
+    int first_thing_in_sector(sector_ref s);
     int next_thing_in_sector(thing_ref t);
     void set_sector_adjoins(sector_ref s, bool visible);
     void set_sector_light(sector_ref s, float light, float time);
@@ -191,7 +191,7 @@ public:
     int get_face_geo_mode(surface_ref s);
     void set_face_geo_mode(surface_ref s, flags::geometry_mode mode);
     vector get_surface_center(surface_ref s);
-    int get_surface_sector(int surface);
+    int get_surface_sector(surface_ref s);
     void set_surface_mat(surface_ref s, int material);
     void add_dynamic_tint(int player, vector const& colour);
 
@@ -217,6 +217,8 @@ public:
     static void register_verbs(cog::verbs::verb_table& verbs, level_state& state);
 
 private:
+    // Sets the thing's sector and files it under that sector.
+    void move_to_sector(int id, components::thing& t, int sector);
     void send_sector_message(cog::message_id message, int sector, int thing);
     void send_surface_message(cog::message_id message, int surface, int thing);
 

@@ -31,6 +31,9 @@ int level_presenter::create_thing(content::assets::thing_template const& tpl, un
     auto& t = model->ecs.emplace_component<components::thing>(id, tpl);
     t.object_data.thing = id;
     t.sector = static_cast<int>(sector);
+    if (auto* const things = model->find_sector_things(t.sector)) {
+        things->insert(id);
+    }
     t.position = position;
     t.orient = orient;
     bus->fire_event(events::thing_created(id, tpl));
@@ -142,7 +145,7 @@ void level_presenter::set_thing_pos(int id, vector const& position, quaternion c
     }
     t->position = position;
     t->orient = orient;
-    t->sector = sector;
+    move_to_sector(id, *t, sector);
 }
 
 void level_presenter::update_thing_sector(int id, components::thing& t, vector const& old_position) {
@@ -167,13 +170,23 @@ void level_presenter::update_thing_sector(int id, components::thing& t, vector c
     send_surface_message(cog::message_id::crossed, path.front().second, id);
     for (std::size_t k = 1; k + 1 < path.size(); ++k) {
         send_sector_message(cog::message_id::exited, t.sector, id);
-        t.sector = path[k].first;
+        move_to_sector(id, t, path[k].first);
         send_sector_message(cog::message_id::entered, t.sector, id);
         send_surface_message(cog::message_id::crossed, path[k].second, id);
     }
     send_sector_message(cog::message_id::exited, t.sector, id);
-    t.sector = path.back().first;
+    move_to_sector(id, t, path.back().first);
     send_sector_message(cog::message_id::entered, t.sector, id);
+}
+
+void level_presenter::move_to_sector(int id, components::thing& t, int sector) {
+    if (auto* const things = model->find_sector_things(t.sector)) {
+        things->erase(id);
+    }
+    t.sector = sector;
+    if (auto* const things = model->find_sector_things(sector)) {
+        things->insert(id);
+    }
 }
 
 void level_presenter::send_sector_message(cog::message_id message, int sector, int thing) {
@@ -210,8 +223,12 @@ void level_presenter::destroy_thing(int thing) {
 void level_presenter::real_destroy_thing(int id) {
     // A queued id that names no thing (-1, one destroyed meanwhile, a sound
     // or animation entity) is passed over.
-    if (model->find_thing(id) == nullptr) {
+    auto const* const t = model->find_thing(id);
+    if (t == nullptr) {
         return;
+    }
+    if (auto* const things = model->find_sector_things(t->sector)) {
+        things->erase(id);
     }
     for (auto& entry : model->ecs.get_pool<components::thing>()) {
         if (entry.value.parent_thing == id) {

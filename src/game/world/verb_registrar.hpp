@@ -12,6 +12,7 @@
 #include "game/world/level_presenter.hpp"
 #include "game/world/surface.hpp"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -83,6 +84,17 @@ struct flag_verbs<Field> {
         field = static_cast<Bits>(field & ~static_cast<Bits>(bits));
     }
 };
+
+// Whether a script's number or vector may reach the world: a value that is
+// not finite never becomes a position, velocity, orientation or level
+// quantity; the verb that meets one changes nothing.
+inline bool is_finite(float f) {
+    return std::isfinite(f);
+}
+
+inline bool is_finite(math::vector<3, float> const& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 // What a verb returns when it does nothing: -1 for an id or number, the zero
 // float, false, the zero vector, or nothing.

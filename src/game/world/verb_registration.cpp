@@ -11,13 +11,10 @@
 // false, the zero vector, or nothing). They are, by presenter:
 // - camera: all but getprimaryfocus and setcamerafocus;
 // - inventory: all;
-// - the level presenter: the thing verbs but creatething, createthingatpos,
-//   destroything, damagething, attachthingtothing, detachthing and the flag
-//   verbs; the path verbs and haslos; the sector and surface verbs but the
-//   sector flag verbs, setsurfaceflags and setfacetype; adddynamictint; the
-//   AI verbs but the AI mode flag verbs; the saber verbs.
-// The level scripts', sounds' and keys' verbs, the time, output, player,
-// level-end and constant verbs work.
+// - the level presenter: the path verbs (getcurframe, jumptoframe,
+//   movetoframe, pathmovepause, pathmoveresume, rotatepivot, stopthing).
+// Every other verb of the level presenter works, and so do the level
+// scripts', sounds' and keys' verbs.
 #include "game/world/animations/animation_presenter.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/inventory/inventory_presenter.hpp"

@@ -2,9 +2,14 @@
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "game/world/level_world.hpp"
+#include "game/world/verb_script.hpp"
+#include "writers/mat_writer.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <stack>
 #include <string>
 #include <vector>
@@ -200,6 +205,130 @@ TEST(level_verbs, without_a_running_level_every_verb_gives_its_failure_value) {
     EXPECT_EQ(show(call(w.state, "haslos", {value(0), value(1)})), "bool:false");
     EXPECT_EQ(show(call(w.state, "print", {value("x")})), "void");
     EXPECT_TRUE(w.lines().empty());
+}
+
+using tolm::game::testing::verb_script;
+using tolm::game::world::level_model;
+
+// Templates 2 crate, 3 door (two path frames); crate 0 at (1, 1, 1) and
+// door 1 at (1, 1.5, 1) in sector 0, crate 2 at (3, 1, 1) in sector 1, the
+// player's stand-in 3 and the player 4. The cog's symbol m is the material
+// "a.mat", snd the sound "a.wav".
+struct ai_row {
+    char const* name;
+    std::string code;
+    std::vector<std::string> expected;
+    std::function<void(level_model&)> check;
+};
+
+void start_ai_level(verb_script& s, std::string const& code) {
+    s.w.add_file("mat/a.mat", tolm::writers::mat_writer().add_color(3).build());
+    s.w.add_file("sound/a.wav", tolm::writers::wav_writer().build());
+    level_text level;
+    level.rooms = 2;
+    level.templates = {"walkplayer none type=player", "crate none type=debris",
+                       "door none type=cog move=path frame=(1/1/1:0/0/0) frame=(3/1/1:0/90/0)"};
+    level.things = {"crate 1 1 1 0 0 0 0", "door 1 1.5 1 0 0 0 0", "crate 3 1 1 0 0 0 1",
+                    "walkplayer 1 1 1 0 0 0 0"};
+    s.start(level, code, "material m=a.mat local\nsound snd=a.wav local\n");
+}
+
+TEST(ai_and_saber_verbs, each_verb_shows_its_result_and_changes_the_thing) {
+    std::vector<ai_row> const rows = {
+        {"look toward a position, from where the thing is now",
+         "aisetlookpos(0, '4 5 0'); show(aigetmode(0));",
+         {"int:8"},
+         [](level_model& m) { EXPECT_EQ(m.get_thing(0).ai_look_direction, vec3(3, 4, -1)); }},
+        {"move toward a thing where it is now",
+         "aisetmovething(0, 2); show(aigetmode(0));",
+         {"int:1"},
+         [](level_model& m) { EXPECT_EQ(m.get_thing(0).ai_move_target, vec3(3, 1, 1)); }},
+        {"frames outside the list change nothing",
+         "aisetmoveframe(1, -1); aisetmoveframe(1, 2); aisetlookframe(1, 2); show(aigetmode(1)); "
+         "aisetmoveframe(1, 1); show(aigetmode(1)); aisetlookframe(1, 0); show(aigetmode(1));",
+         {"int:0", "int:1", "int:9"},
+         [](level_model& m) {
+             EXPECT_EQ(m.get_thing(1).ai_move_target, vec3(3, 1, 1));
+             EXPECT_EQ(m.get_thing(1).ai_look_direction, vec3(0, -0.5f, 0));
+         }},
+        {"clearing the mode keeps the target",
+         "aisetmovepos(0, '1 2 3'); aiclearmode(0, 1); show(aigetmode(0)); aisetmovespeed(0, 2.5);",
+         {"int:0"},
+         [](level_model& m) {
+             EXPECT_EQ(m.get_thing(0).ai_move_target, vec3(1, 2, 3));
+             EXPECT_EQ(m.get_thing(0).ai_move_speed, 2.5f);
+         }},
+        {"saber on and off",
+         "jkenablesaber(0, 1, 2, 3); jkenablesaber(2, 4, 5, 6); jkdisablesaber(2);",
+         {},
+         [](level_model& m) {
+             EXPECT_TRUE(m.get_thing(0).saber_enabled);
+             EXPECT_EQ(m.get_thing(0).saber_values, (std::array<float, 3>{1, 2, 3}));
+             EXPECT_FALSE(m.get_thing(2).saber_enabled);
+             EXPECT_EQ(m.get_thing(2).saber_values, (std::array<float, 3>{4, 5, 6}));
+         }},
+        {"saber description; a negative template is none",
+         "jksetsaberinfo(0, m, m, 0.01, 0.005, 0.2, 2, -1, 3);",
+         {},
+         [](level_model& m) {
+             auto const& t = m.get_thing(0);
+             EXPECT_NE(t.saber_base_material, nullptr);
+             EXPECT_EQ(t.saber_tip_material, t.saber_base_material);
+             EXPECT_EQ(t.saber_base_radius, 0.01f);
+             EXPECT_EQ(t.saber_tip_radius, 0.005f);
+             EXPECT_EQ(t.saber_length, 0.2f);
+             EXPECT_EQ(t.saber_templates[0], &m.level.templates[2]);
+             EXPECT_EQ(t.saber_templates[1], nullptr);
+             EXPECT_EQ(t.saber_templates[2], &m.level.templates[3]);
+         }},
+        {"a saber description naming nothing is refused whole",
+         "jksetsaberinfo(0, snd, m, 0.01, 0.005, 0.2, 2, -1, 3); jksetsaberinfo(0, m, -1, 0.01, 0.005, 0.2, "
+         "2, -1, 3); "
+         "jksetsaberinfo(0, m, m, 0.01, 0.005, 0.2, 2, -1, 4);",
+         {},
+         [](level_model& m) {
+             auto const& t = m.get_thing(0);
+             EXPECT_EQ(t.saber_base_material, nullptr);
+             EXPECT_EQ(t.saber_base_radius, 0.003f);
+             EXPECT_EQ(t.saber_templates[0], nullptr);
+         }},
+        {"ids that name nothing",
+         "show(aigetmode(-1)); aisetmovepos(-1, '1 1 1'); aisetmovething(0, -1); aisetlookpos(9, '0 0 0'); "
+         "jkenablesaber(-1, 1, 1, 1); jksetsaberinfo(7, m, m, 1, 1, 1, -1, -1, -1);",
+         {"int:-1"},
+         [](level_model& m) {
+             EXPECT_EQ(m.get_thing(0).ai_mode, 0);
+             EXPECT_EQ(m.get_thing(0).ai_move_target, vec3());
+         }},
+    };
+    for (auto const& r : rows) {
+        SCOPED_TRACE(r.name);
+        verb_script s;
+        start_ai_level(s, r.code);
+        EXPECT_EQ(s.run(), r.expected);
+        if (r.check) {
+            r.check(s.w.model());
+        }
+    }
+}
+
+TEST(ai_and_saber_verbs, values_that_are_not_finite_change_nothing) {
+    verb_script s;
+    start_ai_level(s, "");
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    float const inf = std::numeric_limits<float>::infinity();
+    ::call(s.w.state, "aisetmovepos", {value(0), value(vec3(nan, 0, 0))});
+    ::call(s.w.state, "aisetlookpos", {value(0), value(vec3(0, -inf, 0))});
+    ::call(s.w.state, "aisetmovespeed", {value(0), value(inf)});
+    ::call(s.w.state, "jksetsaberinfo",
+           {value(0), value(-1), value(-1), value(nan), value(0.0f), value(0.0f), value(-1), value(-1),
+            value(-1)});
+    auto const& t = s.w.thing(0);
+    EXPECT_EQ(t.ai_mode, 0);
+    EXPECT_EQ(t.ai_move_target, vec3());
+    EXPECT_EQ(t.ai_look_direction, vec3());
+    EXPECT_EQ(t.ai_move_speed, 1.0f);
+    EXPECT_EQ(t.saber_base_radius, 0.003f);
 }
 
 } // namespace
