@@ -158,6 +158,19 @@ TEST_F(game_program_test, a_missing_level_file_ends_the_run_with_its_diagnostic_
     EXPECT_EQ(result.err, "game: tolm::io::file_not_found_exception\n");
 }
 
+TEST_F(game_program_test, a_missing_hud_file_ends_the_start_up_with_its_diagnostic_and_a_failure_status) {
+    data.add_episode("test.gob",
+                     one_room_episode("Test Episode", "test.jkl", level_cog("    JKEndLevel(1);")));
+    ASSERT_TRUE(fs::remove(data.path() / "game/resource/ui/bm/statusleft16.bm"));
+
+    run_result const result = run_game(data.path(), {"Test Episode", "test.jkl"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("file 'statusleft16.bm' not found"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Ending level"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "game: tolm::io::file_not_found_exception\n");
+}
+
 TEST_F(game_program_test, without_a_matching_episode_the_level_is_looked_up_in_the_other_data_only) {
     data.add_episode("test.gob",
                      one_room_episode("Test Episode", "test.jkl", level_cog("    JKEndLevel(1);")));
@@ -223,7 +236,20 @@ TEST_F(demo_drive_test, the_demo_level_greets_counts_its_timers_and_ends_with_it
     EXPECT_NE(result.out.find("screenshot: " + (data.path() / "play/screenshot.png").string()),
               std::string::npos)
         << result.out;
-    EXPECT_EQ(screenshot.size(), 1280U * 720U * 3U);
+    ASSERT_EQ(screenshot.size(), 1280U * 720U * 3U);
+
+    // The HUD over the level: the status panels are bluish (left) and orange
+    // (right) gradients that change only from row to row.
+    for (int const x : {5, 30, 53}) {
+        EXPECT_EQ(pixel(x, 690), pixel(30, 690)) << x;
+        EXPECT_EQ(pixel(1280 - 59 + x, 690), pixel(1250, 690)) << x;
+    }
+    auto const [left_red, left_green, left_blue] = pixel(30, 690);
+    EXPECT_GT(left_blue, left_green);
+    EXPECT_GT(left_green, left_red);
+    auto const [right_red, right_green, right_blue] = pixel(1250, 690);
+    EXPECT_GT(right_red, right_green);
+    EXPECT_GT(right_green, right_blue);
 }
 
 } // namespace

@@ -83,7 +83,9 @@ std::string status_bitmap(unsigned int red, unsigned int green, unsigned int blu
         for (int x = 0; x < width; ++x) {
             bool const frame = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
             unsigned int const level = frame ? 255 : 96 + static_cast<unsigned int>(y) * 2;
-            pixels.push_back(rgb565(red * level / 255 + 8, green * level / 255 + 8, blue * level / 255 + 8));
+            // Lifted off black, and kept within 255 so no channel spills into the next.
+            auto const lift = [level](unsigned int c) { return std::min(c * level / 255 + 8, 255U); };
+            pixels.push_back(rgb565(lift(red), lift(green), lift(blue)));
         }
     }
     return writers::bm_writer(16).add_cel(width, height, pixels).build();
