@@ -6,7 +6,7 @@
 #include "cog/message_type.hpp"
 #include "game/world/events/touched_surface.hpp"
 #include "game/world/events/touched_thing.hpp"
-#include "game/world/keys/mesh_walk.hpp"
+#include "game/world/keys/key_presenter.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "game/world/physics/queries.hpp"
@@ -474,13 +474,11 @@ void physics_presenter::physics_find_thing_resting_manifolds(physics::sphere con
     }
 }
 
+// The thing's model posed by its key mix, without puppet or head pitch.
 template <typename V>
 void physics_presenter::walk_model(V& visitor, components::thing const& t) {
-    visitor.push_matrix();
-    visitor.concatenate_matrix(keys::get_placement_matrix(t.position, t.orient));
-    auto rest = [](int, content::assets::model_node const& n) { return keys::node_pose{n.rotation, n.offset}; };
-    keys::walk_mesh_nodes(visitor, *t.model3d, 0, rest, nullptr, 0.0f);
-    visitor.pop_matrix();
+    presenter.get_keys().visit_mesh_hierarchy(visitor, *t.model3d, t.position, t.orient, t.key_mix, nullptr,
+                                              0.0f);
 }
 
 bool physics_presenter::surface_needs_collision_response(int thing, int surface) {
