@@ -92,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         int const sector = in.byte() % 3;
         vec3 const position(2.0f * static_cast<float>(sector) + in.number(0.0f, 2.0f), in.number(0.0f, 2.0f),
                             in.number(0.0f, 2.0f));
+        // Where a thing is made is the creator's to check; physics starts
+        // from finite positions.
+        if (!finite(position)) {
+            continue;
+        }
         int const id = presenter.create_thing(0, static_cast<unsigned int>(sector), position, {});
         if (id < 0) {
             continue;
