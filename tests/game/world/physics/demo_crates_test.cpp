@@ -20,7 +20,7 @@ std::string read(std::filesystem::path const& path) {
 }
 
 // The demo's first level with its own scripts and models, plain materials
-// and a short sound: its crates fall to the floors of the hall and the room and
+// and short sounds: its crates fall to the floors of the hall and the room and
 // stay there.
 TEST(demo_crates, fall_to_the_floor_and_rest_there) {
     std::filesystem::path const demo = std::filesystem::path(TOLM_TEST_DATA_DIR) / ".." / ".." / "demo";
@@ -30,11 +30,12 @@ TEST(demo_crates, fall_to_the_floor_and_rest_there) {
         w.add_file(std::string("mat/") + name + ".mat", tolm::writers::mat_writer().set_type(1).build());
     }
     for (char const* name : {"cog/demo1.cog", "cog/dm_fan.cog", "3do/dm_fan.3do", "3do/dm_crate.3do",
-                             "3do/key/dm_fan.key", "misc/items.dat"}) {
+                             "3do/key/dm_fan.key", "misc/items.dat", "misc/snd/dm_fan.snd"}) {
         w.add_file(name, read(demo / name));
     }
-    w.add_file("sound/dm_hum.wav",
-               tolm::writers::wav_writer().set_format(1, 11025).add_samples({0, 100, 0, -100}).build());
+    for (char const* name : {"sound/dm_hum.wav", "sound/dm_whirr.wav"}) {
+        w.add_file(name, tolm::writers::wav_writer().set_format(1, 11025).add_samples({0, 100, 0, -100}).build());
+    }
     w.start(read(demo / "jkl" / "demo1.jkl"));
     w.step(150);
     struct row {
