@@ -29,9 +29,13 @@ TEST(demo_crates, fall_to_the_floor_and_rest_there) {
                              "dm_lamp"}) {
         w.add_file(std::string("mat/") + name + ".mat", tolm::writers::mat_writer().set_type(1).build());
     }
-    for (char const* name : {"cog/demo1.cog", "cog/dm_fan.cog", "3do/dm_fan.3do", "3do/dm_crate.3do",
-                             "3do/key/dm_fan.key", "misc/items.dat", "misc/snd/dm_fan.snd"}) {
-        w.add_file(name, read(demo / name));
+    // Every text source of the demo but the level under its own path; the
+    // content manager reads only those the level names.
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(demo)) {
+        auto const name = entry.path().lexically_relative(demo).generic_string();
+        if (entry.is_regular_file() && name.find('/') != std::string::npos && name.rfind("jkl/", 0) != 0) {
+            w.add_file(name, read(entry.path()));
+        }
     }
     for (char const* name : {"sound/dm_hum.wav", "sound/dm_whirr.wav"}) {
         w.add_file(name, tolm::writers::wav_writer().set_format(1, 11025).add_samples({0, 100, 0, -100}).build());
