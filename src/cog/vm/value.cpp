@@ -1,28 +1,10 @@
 #include "cog/vm/value.hpp"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace tolm::cog::vm {
 
 namespace {
-
-char const empty_text[] = "";
-
-// Truncates toward zero, saturating outside the 32-bit range; a NaN gives 0.
-int truncate(float f) {
-    if (std::isnan(f)) {
-        return 0;
-    }
-    if (f >= 2147483648.0f) {
-        return std::numeric_limits<int>::max();
-    }
-    if (f <= -2147483648.0f) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(f);
-}
 
 // Two's complement arithmetic: the unsigned result converts back modulo 2^32.
 int wrap(std::uint32_t v) {
@@ -66,59 +48,6 @@ value equality(value const& l, value const& r, Op op) {
 }
 
 } // namespace
-
-value::operator int() const {
-    switch (kind) {
-    case type::integer:
-        return data.integer;
-    case type::floating:
-        return truncate(data.floating);
-    case type::boolean:
-        return data.boolean ? 1 : 0;
-    default:
-        return -1;
-    }
-}
-
-value::operator float() const {
-    switch (kind) {
-    case type::integer:
-        return static_cast<float>(data.integer);
-    case type::floating:
-        return data.floating;
-    case type::boolean:
-        return data.boolean ? 1.0f : 0.0f;
-    default:
-        return 0.0f;
-    }
-}
-
-value::operator bool() const {
-    switch (kind) {
-    case type::integer:
-        return data.integer != 0;
-    case type::floating:
-        return data.floating != 0.0f;
-    case type::boolean:
-        return data.boolean;
-    case type::string:
-    case type::vector:
-        return true;
-    default:
-        return false;
-    }
-}
-
-value::operator char const*() const {
-    return kind == type::string ? data.string : empty_text;
-}
-
-value::operator math::vector<3u, float>() const {
-    if (kind == type::vector) {
-        return math::vector<3u, float>(data.vector[0], data.vector[1], data.vector[2]);
-    }
-    return math::vector<3u, float>();
-}
 
 value operator+(value const& l, value const& r) {
     return arithmetic(

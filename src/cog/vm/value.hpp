@@ -4,11 +4,19 @@
 #include "base/utility/entity_id.hpp"
 #include "cog/vm/type.hpp"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 namespace tolm::cog::vm {
 
 // The tagged value that scripts compute with: void, integer, float, boolean,
 // string or vector. A string value refers to text kept elsewhere (the
 // script's symbol table); it never owns it. Entity ids travel as integers.
+//
+// The kind comes first, then the payload, 16 bytes in all: the text
+// reference is kept as its bytes, so that the payload needs no more than
+// 4-byte alignment.
 class value {
 public:
     value() : kind(type::none) { data.vector[0] = data.vector[1] = data.vector[2] = 0.0f; }
@@ -27,7 +35,7 @@ public:
     // Keeps the reference; the text is not copied.
     value(char const* v) : value() {
         kind = type::string;
-        data.string = v;
+        std::memcpy(data.text, &v, sizeof v);
     }
     value(math::vector<3u, float> const& v) : value() {
         kind = type::vector;
@@ -41,20 +49,94 @@ public:
 
     // The conversions never fail. Kinds without a conversion of their own
     // give -1, 0, false, "" or (0, 0, 0).
-    explicit operator int() const;
+
+    // A float is truncated toward zero, saturating outside the 32-bit range;
+    // a NaN gives 0.
+    explicit operator int() const {
+        if (kind == type::integer) [[likely]] {
+            return data.integer;
+        }
+        switch (kind) {
+        case type::floating:
+            return truncate(data.floating);
+        case type::boolean:
+            return data.boolean ? 1 : 0;
+        default:
+            return -1;
+        }
+    }
+
     explicit operator utility::entity_id() const { return utility::entity_id(static_cast<int>(*this)); }
-    explicit operator float() const;
-    explicit operator bool() const;
-    explicit operator char const*() const;
-    explicit operator math::vector<3u, float>() const;
+
+    explicit operator float() const {
+        if (kind == type::floating) [[likely]] {
+            return data.floating;
+        }
+        switch (kind) {
+        case type::integer:
+            return static_cast<float>(data.integer);
+        case type::boolean:
+            return data.boolean ? 1.0f : 0.0f;
+        default:
+            return 0.0f;
+        }
+    }
+
+    explicit operator bool() const {
+        switch (kind) {
+        case type::integer:
+            return data.integer != 0;
+        case type::floating:
+            return data.floating != 0.0f;
+        case type::boolean:
+            return data.boolean;
+        case type::string:
+        case type::vector:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    explicit operator char const*() const {
+        if (kind != type::string) {
+            return empty_text;
+        }
+        char const* text;
+        std::memcpy(&text, data.text, sizeof text);
+        return text;
+    }
+
+    explicit operator math::vector<3u, float>() const {
+        if (kind == type::vector) {
+            return math::vector<3u, float>(data.vector[0], data.vector[1], data.vector[2]);
+        }
+        return math::vector<3u, float>();
+    }
 
 private:
+    // The one text of every value that is not a string.
+    static constexpr char empty_text[] = "";
+
+    static int truncate(float f) {
+        if (std::isnan(f)) {
+            return 0;
+        }
+        if (f >= 2147483648.0f) {
+            return std::numeric_limits<int>::max();
+        }
+        if (f <= -2147483648.0f) {
+            return std::numeric_limits<int>::min();
+        }
+        return static_cast<int>(f);
+    }
+
     type kind;
     union {
         int integer;
         float floating;
         bool boolean;
-        char const* string;
+        unsigned char text[sizeof(char const*)];
         float vector[3];
     } data;
 };

@@ -20,7 +20,7 @@ struct layout {
         int integer;
         float floating;
         bool boolean;
-        char const* string;
+        unsigned char text[sizeof(char const*)];
         float vector[3];
     } data;
 };
@@ -28,6 +28,7 @@ struct layout {
 } // namespace detail
 
 static_assert(std::is_trivially_copyable_v<value>, "values are copied as bytes");
+static_assert(sizeof(value) == 16, "a value is a kind and a 12-byte payload");
 static_assert(sizeof(type) == 1, "the kind is one byte");
 static_assert(sizeof(value) == sizeof(detail::layout) && alignof(value) == alignof(detail::layout),
               "the value's layout is a kind followed by the payload union");
