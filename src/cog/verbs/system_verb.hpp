@@ -13,7 +13,8 @@ namespace tolm::cog::verbs {
 template <typename Ret, unsigned int Argc, typename Presenter, typename Fn>
 class system_verb : public base_verb {
 public:
-    explicit system_verb(Fn fn) : base_verb(detail::result_type_of<Ret>(), Argc), fn(std::move(fn)) {
+    explicit system_verb(Fn fn)
+        : base_verb(detail::result_type_of<Ret>(), Argc, &call_in_place), fn(std::move(fn)) {
         using parameters = detail::parameters_of<Fn>;
         static_assert(std::tuple_size_v<parameters> == Argc + 1,
                       "the function takes the verb's arguments and then the presenter");
@@ -23,13 +24,19 @@ public:
 
     vm::value invoke(std::stack<vm::value>& stack, void* system) const override {
         auto const arguments = detail::pop_arguments<Argc>(stack);
-        return call(arguments, *static_cast<Presenter*>(system), std::make_index_sequence<Argc>());
+        return apply(arguments.data(), *static_cast<Presenter*>(system), std::make_index_sequence<Argc>());
     }
 
 private:
+    static void call_in_place(base_verb const& self, vm::value const* arguments, vm::value& result,
+                              void* system) {
+        result = static_cast<system_verb const&>(self).apply(arguments, *static_cast<Presenter*>(system),
+                                                             std::make_index_sequence<Argc>());
+    }
+
     template <std::size_t... I>
-    vm::value call(std::array<vm::value, Argc> const& arguments, Presenter& presenter,
-                   std::index_sequence<I...>) const {
+    vm::value apply([[maybe_unused]] vm::value const* arguments, Presenter& presenter,
+                    std::index_sequence<I...>) const {
         using parameters = detail::parameters_of<Fn>;
         return detail::wrap_result<Ret>([&]() -> decltype(auto) {
             return fn(detail::convert_argument<std::tuple_element_t<I, parameters>>(arguments[I])...,

@@ -13,19 +13,23 @@ namespace tolm::cog::verbs {
 template <typename Ret, unsigned int Argc, typename Fn>
 class verb : public base_verb {
 public:
-    explicit verb(Fn fn) : base_verb(detail::result_type_of<Ret>(), Argc), fn(std::move(fn)) {
+    explicit verb(Fn fn) : base_verb(detail::result_type_of<Ret>(), Argc, &call_in_place), fn(std::move(fn)) {
         static_assert(std::tuple_size_v<detail::parameters_of<Fn>> == Argc,
                       "the function takes exactly the verb's arguments");
     }
 
     vm::value invoke(std::stack<vm::value>& stack, void*) const override {
         auto const arguments = detail::pop_arguments<Argc>(stack);
-        return call(arguments, std::make_index_sequence<Argc>());
+        return apply(arguments.data(), std::make_index_sequence<Argc>());
     }
 
 private:
+    static void call_in_place(base_verb const& self, vm::value const* arguments, vm::value& result, void*) {
+        result = static_cast<verb const&>(self).apply(arguments, std::make_index_sequence<Argc>());
+    }
+
     template <std::size_t... I>
-    vm::value call(std::array<vm::value, Argc> const& arguments, std::index_sequence<I...>) const {
+    vm::value apply([[maybe_unused]] vm::value const* arguments, std::index_sequence<I...>) const {
         using parameters = detail::parameters_of<Fn>;
         return detail::wrap_result<Ret>([&]() -> decltype(auto) {
             return fn(detail::convert_argument<std::tuple_element_t<I, parameters>>(arguments[I])...);

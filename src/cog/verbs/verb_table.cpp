@@ -1,6 +1,16 @@
 #include "cog/verbs/verb_table.hpp"
 
+#include <atomic>
+
 namespace tolm::cog::verbs {
+
+namespace {
+
+std::atomic<std::uint64_t> next_serial{1};
+
+} // namespace
+
+verb_table::verb_table() : serial(next_serial++) {}
 
 void verb_table::add(std::string const& name, std::unique_ptr<base_verb> verb) {
     if (index.contains(name)) {

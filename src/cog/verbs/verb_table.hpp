@@ -5,6 +5,7 @@
 #include "cog/verbs/verb.hpp"
 #include "cog/verbs/verb_id.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,7 +17,7 @@ namespace tolm::cog::verbs {
 // are only ever added, so ids never change.
 class verb_table {
 public:
-    verb_table() = default;
+    verb_table();
     verb_table(verb_table const&) = delete;
     verb_table& operator=(verb_table const&) = delete;
 
@@ -40,11 +41,16 @@ public:
 
     std::size_t size() const { return verbs.size(); }
 
+    // A number no other table of the run has, so that ids resolved against
+    // this table can be told from ids of another one at the same address.
+    std::uint64_t get_serial() const { return serial; }
+
 private:
     void add(std::string const& name, std::unique_ptr<base_verb> verb);
 
     std::vector<std::unique_ptr<base_verb>> verbs;
     std::unordered_map<std::string, verb_id> index;
+    std::uint64_t const serial;
 };
 
 } // namespace tolm::cog::verbs

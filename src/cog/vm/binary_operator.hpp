@@ -140,7 +140,7 @@ constexpr bool has_float_path = op == binary_operator::add || op == binary_opera
 template <binary_operator op>
 [[gnu::always_inline]] inline void apply(value const& l, value const& r, value& out) {
     if constexpr (detail::has_integer_path<op>) {
-        if (detail::both(l, r, type::integer)) {
+        if (detail::both(l, r, type::integer)) [[likely]] {
             auto const result = detail::compute<op>(payload::integer(l), payload::integer(r));
             if constexpr (detail::is_comparison(op)) {
                 payload::set_boolean(out, result);
@@ -151,7 +151,7 @@ template <binary_operator op>
         }
     }
     if constexpr (detail::has_float_path<op>) {
-        if (detail::both(l, r, type::floating)) {
+        if (detail::both(l, r, type::floating)) [[likely]] {
             auto const result = detail::compute<op>(payload::floating(l), payload::floating(r));
             if constexpr (detail::is_comparison(op)) {
                 payload::set_boolean(out, result);
@@ -175,10 +175,10 @@ template <binary_operator op>
 template <binary_operator op>
 [[gnu::always_inline]] inline bool apply_truth(value const& l, value const& r) {
     if constexpr (detail::is_comparison(op)) {
-        if (detail::both(l, r, type::integer)) {
+        if (detail::both(l, r, type::integer)) [[likely]] {
             return detail::compute<op>(payload::integer(l), payload::integer(r));
         }
-        if (detail::both(l, r, type::floating)) {
+        if (detail::both(l, r, type::floating)) [[likely]] {
             return detail::compute<op>(payload::floating(l), payload::floating(r));
         }
         return payload::truth(detail::general<op>(l, r));

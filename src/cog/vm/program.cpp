@@ -108,6 +108,40 @@ std::uint16_t handler(step const& s) {
     return handler_of(s.kind, f, s.operation);
 }
 
+// The highest heap slot that an operator step names.
+std::uint32_t reach_of(step const& s) {
+    if (s.kind < step_kind::operate_ss || s.kind > step_kind::operate_xx) {
+        return 0;
+    }
+    auto const f = static_cast<form>(static_cast<unsigned>(s.kind) - static_cast<unsigned>(step_kind::operate_ss));
+    auto const d = static_cast<destination>(static_cast<unsigned>(s.operation) / operator_count);
+    std::uint32_t reach = d == destination::store ? s.c : 0;
+    if (f == form::ss || f == form::sk) {
+        reach = std::max(reach, s.a);
+    }
+    if (f == form::ss || f == form::ks || f == form::xs) {
+        reach = std::max(reach, s.b);
+    }
+    return reach;
+}
+
+// The handler of the loop step that the step and the one after it make, if
+// they make one.
+std::optional<std::uint16_t> loop_handler(step const& first) {
+    step const* const second = first.next;
+    if (first.kind != step_kind::operate_sk || second == nullptr) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < std::size(loop_pairs); ++i) {
+        loop_pair const& pair = loop_pairs[i];
+        if (first.operation == pair.first && second->kind == operate_step(pair.form) &&
+            second->operation == pair.second) {
+            return static_cast<std::uint16_t>(first_loop_handler + i);
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr std::uint32_t none = 0xffffffffu;
 
 // A decoded step before linking: the addresses of its successors.
@@ -146,6 +180,15 @@ public:
                 std::uint32_t const t = index.at(p.target);
                 steps[k].target = &steps[t];
                 steps[k].backward = links[t].position <= p.position;
+            }
+        }
+        for (step& s : steps) {
+            s.reach = reach_of(s);
+        }
+        for (step& s : steps) {
+            if (auto const pair = loop_handler(s)) {
+                s.handler = *pair;
+                s.reach = std::max(s.reach, s.next->reach);
             }
         }
         entries.reserve(index.size());

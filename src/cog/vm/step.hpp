@@ -49,6 +49,30 @@
     TOLM_COG_VM_FORM_OPERATIONS(X, xk)                                                                       \
     TOLM_COG_VM_FORM_OPERATIONS(X, xx)
 
+// Loop steps, which only the threaded dispatch has: an operator step that
+// adds a constant to a slot or subtracts one and stores the result (sk, add
+// or sub, store), run with the comparison step after it that branches (ss
+// or sk, a comparison, bt or bf) in one handler. A for loop's step and
+// condition are such a pair. The first step keeps its kind, so a dispatch by
+// kind runs the two one after the other.
+#define TOLM_COG_VM_LOOP_COMPARISONS(X, first, form, dest)                                                   \
+    X(first, form, cgt, dest)                                                                                \
+    X(first, form, cgeq, dest)                                                                               \
+    X(first, form, clt, dest)                                                                                \
+    X(first, form, cleq, dest)                                                                               \
+    X(first, form, ceq, dest)                                                                                \
+    X(first, form, cneq, dest)
+
+#define TOLM_COG_VM_LOOP_FORMS(X, first, dest)                                                               \
+    TOLM_COG_VM_LOOP_COMPARISONS(X, first, ss, dest)                                                         \
+    TOLM_COG_VM_LOOP_COMPARISONS(X, first, sk, dest)
+
+#define TOLM_COG_VM_LOOP_STEPS(X)                                                                            \
+    TOLM_COG_VM_LOOP_FORMS(X, add, bt)                                                                       \
+    TOLM_COG_VM_LOOP_FORMS(X, add, bf)                                                                       \
+    TOLM_COG_VM_LOOP_FORMS(X, sub, bt)                                                                       \
+    TOLM_COG_VM_LOOP_FORMS(X, sub, bf)
+
 // The steps: the instructions of the same name; fault (the instruction at
 // this address cannot be read: running it throws
 // code_buffer_overflow_exception); move (load, store), set (constant,
@@ -86,6 +110,10 @@
     X(operate_xk)                                                                                            \
     X(operate_xx)
 
+namespace tolm::cog::verbs {
+class base_verb;
+}
+
 namespace tolm::cog::vm {
 
 // The operand forms, in the order of the operate steps, and the result
@@ -114,6 +142,26 @@ enum class operation : std::uint8_t {
 inline constexpr unsigned form_count = 6;
 inline constexpr unsigned operation_count = static_cast<unsigned>(operation::count);
 
+// The pairs of the loop steps, in their order: the first step's operation,
+// then the comparison step's form and operation. Their handlers follow the
+// formed operations'.
+struct loop_pair {
+    operation first;
+    operand_form form;
+    operation second;
+};
+
+// clang-format off
+inline constexpr loop_pair loop_pairs[] = {
+#define TOLM_COG_VM_LOOP(first, form, cmp, dest) {operation::first##_store, operand_form::form, operation::cmp##_##dest},
+    TOLM_COG_VM_LOOP_STEPS(TOLM_COG_VM_LOOP)
+#undef TOLM_COG_VM_LOOP
+};
+// clang-format on
+
+inline constexpr unsigned first_loop_handler =
+    static_cast<unsigned>(step_kind::count) + form_count * operation_count;
+
 // The handler of a step for threaded dispatch: the kind, or for an operator
 // step the code of its form and operation together, after the kinds.
 constexpr std::uint16_t handler_of(step_kind kind, operand_form form, operation op) {
@@ -141,6 +189,13 @@ struct step {
     std::uint16_t handler = 0;                         // handler_of the above
     // A taken branch or jump to this target counts as a backward jump.
     bool backward = false;
+    // The highest heap slot that the step names (0 for none); for a loop
+    // step, that either of its steps names.
+    std::uint32_t reach = 0;
+    // A call step's verb, looked up by id when the step first runs and kept
+    // with the serial of the table it was found in.
+    mutable verbs::base_verb const* verb = nullptr;
+    mutable std::uint64_t verb_table_serial = 0;
 };
 
 } // namespace tolm::cog::vm

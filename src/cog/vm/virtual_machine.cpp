@@ -29,21 +29,36 @@ namespace {
     throw code_buffer_overflow_exception();
 }
 
-// The machine's registers while one execution runs.
+// The machine's registers while one execution runs. The budget of backward
+// jumps is counted here and saved to the machine's own (home) whenever the
+// execution leaves: at its end, around a verb call and before an exception.
 struct registers {
     value* sp;
     value* const bottom;
     value* const limit;
     value* heap;
     std::size_t heap_size;
-    std::uint64_t& back_jumps_left;
+    std::uint64_t budget;
+    std::uint64_t* const home;
+
+    void save() const { *home = budget; }
 };
 
+// A heap slot; checked unless the step's reach is known to lie in the heap.
+template <bool checked = true>
 [[gnu::always_inline]] inline value& slot(registers& r, std::uint32_t index) {
-    if (index >= r.heap_size) [[unlikely]] {
-        throw_heap_index();
+    if constexpr (checked) {
+        if (index >= r.heap_size) [[unlikely]] {
+            r.save();
+            throw_heap_index();
+        }
     }
     return r.heap[index];
+}
+
+// Whether every slot that the step names lies in the heap.
+[[gnu::always_inline]] inline bool in_reach(registers const& r, step const* s) {
+    return s->reach < r.heap_size;
 }
 
 // The slot of a symbol plus a computed subscript.
@@ -52,6 +67,7 @@ struct registers {
         subscript.get_type() == type::integer ? payload::integer(subscript) : static_cast<int>(subscript);
     std::int64_t const at = std::int64_t(index) + offset;
     if (at < 0 || std::uint64_t(at) >= r.heap_size) [[unlikely]] {
+        r.save();
         throw_heap_index();
     }
     return r.heap[at];
@@ -59,6 +75,7 @@ struct registers {
 
 [[gnu::always_inline]] inline value& pop(registers& r) {
     if (r.sp == r.bottom) [[unlikely]] {
+        r.save();
         throw_underflow();
     }
     return *--r.sp;
@@ -66,6 +83,7 @@ struct registers {
 
 [[gnu::always_inline]] inline void push(registers& r, value const& v) {
     if (r.sp == r.limit) [[unlikely]] {
+        r.save();
         throw_overflow();
     }
     *r.sp++ = v;
@@ -73,10 +91,11 @@ struct registers {
 
 [[gnu::always_inline]] inline step const* jump(registers& r, step const* s) {
     if (s->backward) {
-        if (r.back_jumps_left == 0) [[unlikely]] {
+        if (r.budget == 0) [[unlikely]] {
+            r.save();
             throw_limit();
         }
-        --r.back_jumps_left;
+        --r.budget;
     }
     return s->target;
 }
@@ -96,27 +115,9 @@ inline void negate(value const& v, value& out) {
     }
 }
 
-// A verb's result was just written field by field; copying it the same way
-// lets the reads take the fresh writes directly.
-[[gnu::always_inline]] inline void copy_result(value const& from, value& to) {
-    switch (from.get_type()) {
-    case type::integer:
-        payload::set_integer(to, payload::integer(from));
-        break;
-    case type::floating:
-        payload::set_floating(to, payload::floating(from));
-        break;
-    case type::boolean:
-        payload::set_boolean(to, payload::boolean(from));
-        break;
-    default:
-        to = from;
-        break;
-    }
-}
-
 [[gnu::always_inline]] inline void copy_top(registers& r) {
     if (r.sp == r.bottom) [[unlikely]] {
+        r.save();
         throw_underflow();
     }
     value const v = r.sp[-1];
@@ -158,26 +159,27 @@ inline void negate(value const& v, value& out) {
 
 // The operands of an operator step. Operands popped from the stack stay
 // where they were until the result overwrites them.
-template <operand_form form>
+template <operand_form form, bool checked>
 [[gnu::always_inline]] inline void fetch(registers& r, step const* s, value const*& left,
                                          value const*& right) {
     if constexpr (form == operand_form::ss) {
-        left = &slot(r, s->a);
-        right = &slot(r, s->b);
+        left = &slot<checked>(r, s->a);
+        right = &slot<checked>(r, s->b);
     } else if constexpr (form == operand_form::sk) {
-        left = &slot(r, s->a);
+        left = &slot<checked>(r, s->a);
         right = &s->constant;
     } else if constexpr (form == operand_form::ks) {
         left = &s->constant;
-        right = &slot(r, s->b);
+        right = &slot<checked>(r, s->b);
     } else if constexpr (form == operand_form::xs) {
-        right = &slot(r, s->b);
+        right = &slot<checked>(r, s->b);
         left = &pop(r);
     } else if constexpr (form == operand_form::xk) {
         right = &s->constant;
         left = &pop(r);
     } else {
         if (r.sp - r.bottom < 2) [[unlikely]] {
+            r.save();
             throw_underflow();
         }
         r.sp -= 2;
@@ -187,7 +189,7 @@ template <operand_form form>
 }
 
 // Applies the operator and delivers the result; returns the next step.
-template <binary_operator op, result_destination dest>
+template <binary_operator op, result_destination dest, bool checked>
 [[gnu::always_inline]] inline step const* finish(registers& r, step const* s, value const& left,
                                                  value const& right) {
     if constexpr (dest == result_destination::bt || dest == result_destination::bf) {
@@ -195,15 +197,30 @@ template <binary_operator op, result_destination dest>
         return branch(r, s, dest == result_destination::bt ? truth : !truth);
     } else {
         if constexpr (dest == result_destination::store) {
-            apply<op>(left, right, slot(r, s->c));
+            apply<op>(left, right, slot<checked>(r, s->c));
         } else {
             if (r.sp == r.limit) [[unlikely]] {
+                r.save();
                 throw_overflow();
             }
             apply<op>(left, right, *r.sp++);
         }
         return s->next;
     }
+}
+
+// An operator step: its operands and its result, with no slot checked when
+// the step's reach lies in the heap.
+template <operand_form form, binary_operator op, result_destination dest>
+[[gnu::always_inline]] inline step const* operate(registers& r, step const* s) {
+    value const* left = nullptr;
+    value const* right = nullptr;
+    if (in_reach(r, s)) [[likely]] {
+        fetch<form, false>(r, s, left, right);
+        return finish<op, dest, false>(r, s, *left, *right);
+    }
+    fetch<form, true>(r, s, left, right);
+    return finish<op, dest, true>(r, s, *left, *right);
 }
 
 } // namespace
@@ -254,8 +271,22 @@ void virtual_machine::run(std::vector<value>& heap, step const* entry, verbs::ve
     }
 }
 
-value virtual_machine::invoke(std::uint32_t id, verbs::verb_table const& verbs, void* system) {
-    verbs::base_verb const& verb = verbs.get_verb(verbs::verb_id(id));
+namespace {
+
+// The step's verb, looked up once per table.
+[[gnu::always_inline]] inline verbs::base_verb const& verb_of(step const* s, verbs::verb_table const& verbs) {
+    if (s->verb_table_serial != verbs.get_serial()) [[unlikely]] {
+        // An id that names no verb throws here, every time it runs.
+        s->verb = &verbs.get_verb(verbs::verb_id(s->a));
+        s->verb_table_serial = verbs.get_serial();
+    }
+    return *s->verb;
+}
+
+} // namespace
+
+// A verb that does not call in place gets its arguments on a standard stack.
+value virtual_machine::invoke_through_stack(verbs::base_verb const& verb, void* system) {
     std::size_t const count = verb.get_argument_count();
     if (count > stack_size()) [[unlikely]] {
         throw_underflow();
@@ -307,11 +338,9 @@ void virtual_machine::give_back(std::size_t base) {
 
 #if TOLM_COG_VM_THREADED
 #define TOLM_COG_VM_STEP_CASE(name) on_##name
-#define TOLM_COG_VM_OPERATION_CASE(name) run_##name
 #define TOLM_COG_VM_DISPATCH() goto* handlers[s->handler]
 #else
 #define TOLM_COG_VM_STEP_CASE(name) case step_kind::name
-#define TOLM_COG_VM_OPERATION_CASE(name) case operation::name
 #define TOLM_COG_VM_DISPATCH() continue
 #endif
 
@@ -319,11 +348,25 @@ void virtual_machine::give_back(std::size_t base) {
     s = s->next;                                                                                             \
     TOLM_COG_VM_DISPATCH()
 
-// During a verb call the machine's top is the stack's truth (nested
-// executions run on it); afterwards the heap is looked up afresh.
-#define TOLM_COG_VM_CALL_VERB()                                                                              \
-    top = r.sp;                                                                                              \
-    result = invoke(s->a, verbs, system);                                                                    \
+// Calls the step's verb into result. During the call the machine's top and
+// budget are the truth (nested executions run on them); afterwards the heap
+// is looked up afresh. A verb that calls in place reads its arguments where
+// they lie, popped first as its own pops would pop them.
+#define TOLM_COG_VM_CALL_VERB(result)                                                                        \
+    r.save();                                                                                                \
+    verbs::base_verb const& verb = verb_of(s, verbs);                                                        \
+    if (verb.calls_in_place()) [[likely]] {                                                                  \
+        if (static_cast<std::size_t>(r.sp - r.bottom) < verb.get_argument_count()) [[unlikely]] {           \
+            throw_underflow();                                                                               \
+        }                                                                                                    \
+        r.sp -= verb.get_argument_count();                                                                   \
+        top = r.sp;                                                                                          \
+        verb.call(r.sp, result, system);                                                                     \
+    } else {                                                                                                 \
+        top = r.sp;                                                                                          \
+        result = invoke_through_stack(verb, system);                                                         \
+    }                                                                                                        \
+    r.budget = back_jumps_left;                                                                              \
     r.sp = top;                                                                                              \
     r.heap = heap.data();                                                                                    \
     r.heap_size = heap.size()
@@ -341,24 +384,22 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 #define TOLM_COG_VM_OPERATION(op, form, dest) &&on_##form##_##op##_##dest,
         TOLM_COG_VM_FORMED_OPERATIONS(TOLM_COG_VM_OPERATION)
 #undef TOLM_COG_VM_OPERATION
+#define TOLM_COG_VM_LOOP(first, form, cmp, dest) &&loop_##first##_##form##_##cmp##_##dest,
+        TOLM_COG_VM_LOOP_STEPS(TOLM_COG_VM_LOOP)
+#undef TOLM_COG_VM_LOOP
     };
-    static_assert(std::size(handlers) ==
-                  static_cast<std::size_t>(step_kind::count) + form_count * operation_count);
-    static void* const operations[] = {
-#define TOLM_COG_VM_OPERATION(op, form, dest) &&run_##op##_##dest,
-        TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
-#undef TOLM_COG_VM_OPERATION
-    };
-    static_assert(std::size(operations) == operation_count);
+    static_assert(std::size(handlers) == first_loop_handler + std::size(loop_pairs));
 #endif
 
     value* const entry_top = top;
-    registers r{top, stack.get(), stack.get() + stack_capacity, heap.data(), heap.size(), back_jumps_left};
+    registers r{top, stack.get(), stack.get() + stack_capacity, heap.data(), heap.size(), back_jumps_left,
+                &back_jumps_left};
     step const* returns[max_call_depth];
     std::size_t call_depth = 0;
-    value result;
+#if !TOLM_COG_VM_THREADED
     value const* left = nullptr;
     value const* right = nullptr;
+#endif
 
 #if TOLM_COG_VM_THREADED
     TOLM_COG_VM_DISPATCH();
@@ -368,6 +409,7 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
         switch (s->kind) {
 #endif
         TOLM_COG_VM_STEP_CASE(fault):
+            r.save();
             throw_fault();
 
         TOLM_COG_VM_STEP_CASE(copy):
@@ -400,6 +442,7 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 
         TOLM_COG_VM_STEP_CASE(jal):
             if (call_depth == max_call_depth) [[unlikely]] {
+                r.save();
                 throw_nesting();
             }
             returns[call_depth++] = s->next;
@@ -414,36 +457,44 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
             s = branch(r, s, !payload::truth(pop(r)));
             TOLM_COG_VM_DISPATCH();
 
-        TOLM_COG_VM_STEP_CASE(call):
+        TOLM_COG_VM_STEP_CASE(call): {
             resume_address = s->resume;
-            TOLM_COG_VM_CALL_VERB();
+            value result;
+            TOLM_COG_VM_CALL_VERB(result);
             if (!running) {
                 goto stopped;
             }
             TOLM_COG_VM_NEXT();
+        }
 
-        TOLM_COG_VM_STEP_CASE(callv):
-            TOLM_COG_VM_CALL_VERB();
+        TOLM_COG_VM_STEP_CASE(callv): {
+            value result;
+            TOLM_COG_VM_CALL_VERB(result);
             if (!running) {
                 goto stopped;
             }
             if (r.sp == r.limit) [[unlikely]] {
+                r.save();
                 throw_overflow();
             }
-            copy_result(result, *r.sp++);
+            *r.sp++ = result;
             TOLM_COG_VM_NEXT();
+        }
 
-        TOLM_COG_VM_STEP_CASE(callv_store):
-            TOLM_COG_VM_CALL_VERB();
+        TOLM_COG_VM_STEP_CASE(callv_store): {
+            value result;
+            TOLM_COG_VM_CALL_VERB(result);
             if (!running) {
                 goto stopped;
             }
-            copy_result(result, slot(r, s->c));
+            slot(r, s->c) = result;
             TOLM_COG_VM_NEXT();
+        }
 
         TOLM_COG_VM_STEP_CASE(ret):
             if (call_depth == 0) {
                 top = r.sp;
+                r.save();
                 return;
             }
             s = returns[--call_depth];
@@ -473,57 +524,74 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
             s = branch(r, s, !payload::truth(slot(r, s->a)));
             TOLM_COG_VM_DISPATCH();
 
-        // An operator step fetches its operands by its form, then runs its
-        // operation.
-        TOLM_COG_VM_STEP_CASE(operate_ss):
-            fetch<operand_form::ss>(r, s, left, right);
-            goto operate;
-        TOLM_COG_VM_STEP_CASE(operate_sk):
-            fetch<operand_form::sk>(r, s, left, right);
-            goto operate;
-        TOLM_COG_VM_STEP_CASE(operate_ks):
-            fetch<operand_form::ks>(r, s, left, right);
-            goto operate;
-        TOLM_COG_VM_STEP_CASE(operate_xs):
-            fetch<operand_form::xs>(r, s, left, right);
-            goto operate;
-        TOLM_COG_VM_STEP_CASE(operate_xk):
-            fetch<operand_form::xk>(r, s, left, right);
-            goto operate;
-        TOLM_COG_VM_STEP_CASE(operate_xx):
-            fetch<operand_form::xx>(r, s, left, right);
-            goto operate;
+#if TOLM_COG_VM_THREADED
+        // An operator step runs the handler of its form and operation, or a
+        // loop step's; no step is dispatched by an operator kind.
+        on_operate_ss:
+        on_operate_sk:
+        on_operate_ks:
+        on_operate_xs:
+        on_operate_xk:
+        on_operate_xx:
+            r.save();
+            throw_fault();
 
-        operate:
-#if TOLM_COG_VM_THREADED
-            goto* operations[static_cast<unsigned>(s->operation)];
-#else
-            switch (s->operation) {
-#endif
-#define TOLM_COG_VM_OPERATION(op, form, dest)                                                            \
-            TOLM_COG_VM_OPERATION_CASE(op##_##dest):                                                     \
-                s = finish<binary_operator::op, result_destination::dest>(r, s, *left, *right);          \
-                TOLM_COG_VM_DISPATCH();
-            TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
-#undef TOLM_COG_VM_OPERATION
-#if TOLM_COG_VM_THREADED
 #define TOLM_COG_VM_OPERATION(op, form, dest)                                                            \
         on_##form##_##op##_##dest:                                                                       \
-            fetch<operand_form::form>(r, s, left, right);                                                \
-            s = finish<binary_operator::op, result_destination::dest>(r, s, *left, *right);              \
+            s = operate<operand_form::form, binary_operator::op, result_destination::dest>(r, s);        \
             TOLM_COG_VM_DISPATCH();
             TOLM_COG_VM_FORMED_OPERATIONS(TOLM_COG_VM_OPERATION)
 #undef TOLM_COG_VM_OPERATION
-#endif
-#if !TOLM_COG_VM_THREADED
+
+        // A loop step runs its operator step, then the comparison step after
+        // it.
+#define TOLM_COG_VM_LOOP(first, form, cmp, dest)                                                         \
+        loop_##first##_##form##_##cmp##_##dest:                                                          \
+            s = operate<operand_form::sk, binary_operator::first, result_destination::store>(r, s);      \
+            s = operate<operand_form::form, binary_operator::cmp, result_destination::dest>(r, s);       \
+            TOLM_COG_VM_DISPATCH();
+            TOLM_COG_VM_LOOP_STEPS(TOLM_COG_VM_LOOP)
+#undef TOLM_COG_VM_LOOP
+#else
+        // An operator step fetches its operands by its form, then runs its
+        // operation.
+        case step_kind::operate_ss:
+            fetch<operand_form::ss, true>(r, s, left, right);
+            goto operate;
+        case step_kind::operate_sk:
+            fetch<operand_form::sk, true>(r, s, left, right);
+            goto operate;
+        case step_kind::operate_ks:
+            fetch<operand_form::ks, true>(r, s, left, right);
+            goto operate;
+        case step_kind::operate_xs:
+            fetch<operand_form::xs, true>(r, s, left, right);
+            goto operate;
+        case step_kind::operate_xk:
+            fetch<operand_form::xk, true>(r, s, left, right);
+            goto operate;
+        case step_kind::operate_xx:
+            fetch<operand_form::xx, true>(r, s, left, right);
+            goto operate;
+
+        operate:
+            switch (s->operation) {
+#define TOLM_COG_VM_OPERATION(op, form, dest)                                                            \
+            case operation::op##_##dest:                                                                 \
+                s = finish<binary_operator::op, result_destination::dest, true>(r, s, *left, *right);    \
+                continue;
+            TOLM_COG_VM_OPERATIONS(TOLM_COG_VM_OPERATION)
+#undef TOLM_COG_VM_OPERATION
             case operation::count:
                 break;
             }
+            r.save();
             throw_fault();
 
         case step_kind::count:
             break;
         }
+        r.save();
         throw_fault();
 #endif
     }
@@ -531,13 +599,13 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 stopped:
     // A stopped handler keeps nothing of its unfinished expressions.
     top = std::min(r.sp, entry_top);
+    r.save();
 // clang-format on
 }
 
 #undef TOLM_COG_VM_CALL_VERB
 #undef TOLM_COG_VM_NEXT
 #undef TOLM_COG_VM_DISPATCH
-#undef TOLM_COG_VM_OPERATION_CASE
 #undef TOLM_COG_VM_STEP_CASE
 #undef TOLM_COG_VM_THREADED
 

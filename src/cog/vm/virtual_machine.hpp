@@ -65,14 +65,14 @@ public:
 private:
     void run(std::vector<value>& heap, step const* entry, verbs::verb_table const& verbs, void* system);
     void interpret(std::vector<value>& heap, step const* s, verbs::verb_table const& verbs, void* system);
-    value invoke(std::uint32_t id, verbs::verb_table const& verbs, void* system);
+    value invoke_through_stack(verbs::base_verb const& verb, void* system);
     void give_back(std::size_t base);
 
     std::unique_ptr<value[]> stack;
     value* top;
     bool running = false;
     std::uint32_t resume_address = 0;
-    // Hands a verb its arguments: verbs take them from a standard stack.
+    // Hands its arguments to a verb that takes them from a standard stack.
     std::stack<value> verb_stack;
     std::size_t execution_depth = 0;
     std::uint64_t back_jumps_left = max_back_jumps;
