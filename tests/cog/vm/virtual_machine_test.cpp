@@ -1,6 +1,7 @@
 #include "assembler.hpp"
 
 #include "../scripts/script_world.hpp"
+#include "cog/verbs/exception.hpp"
 #include "cog/verbs/verb_table.hpp"
 #include "cog/vm/exception.hpp"
 #include "cog/vm/machine_exceptions.hpp"
@@ -15,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -427,4 +429,108 @@ TEST(virtual_machine, decoding_reaches_every_root_and_only_what_they_reach) {
     f.machine.execute(f.heap, decoded, unreached, f.verbs, &f.machine);
     f.machine.execute(f.heap, decoded, handler, f.verbs, &f.machine);
     EXPECT_EQ(static_cast<int>(f.heap[0]), 1);
+}
+
+TEST(virtual_machine, decoded_code_calls_the_verbs_of_the_table_it_runs_with) {
+    assembler a;
+    a.op(opcode::call, 0).op(opcode::ret);
+    std::array<std::uint32_t, 1> const roots{0};
+    vm::program const decoded(a.code, roots);
+    std::string calls;
+    auto const mark = [&calls](verbs::verb_table& table, char const* name) {
+        table.add_verb<void, 0>("mark", [&calls, name] { calls += name; });
+    };
+    vm::virtual_machine machine;
+    std::vector<value> heap(1, value(0));
+    std::optional<verbs::verb_table> first;
+    first.emplace();
+    mark(*first, "a");
+    verbs::verb_table second;
+    mark(second, "b");
+    machine.execute(heap, decoded, 0, *first, nullptr);
+    machine.execute(heap, decoded, 0, second, nullptr);
+    machine.execute(heap, decoded, 0, *first, nullptr);
+    // A table made where a destroyed one lay is a table of its own.
+    first.reset();
+    first.emplace();
+    mark(*first, "c");
+    machine.execute(heap, decoded, 0, *first, nullptr);
+    EXPECT_EQ(calls, "abac");
+
+    // An id that names no verb is refused each time it runs.
+    verbs::verb_table const empty;
+    EXPECT_THROW(machine.execute(heap, decoded, 0, empty, nullptr), verbs::undefined_verb_exception);
+    EXPECT_THROW(machine.execute(heap, decoded, 0, empty, nullptr), verbs::undefined_verb_exception);
+    EXPECT_EQ(machine.stack_size(), 0u);
+}
+
+// A counting loop: slot 0 counts from 0 by one while it compares with slot
+// 1 (or the constant), and slot 2 counts the passes. The step and the
+// condition run as one step where the dispatch has such steps.
+TEST(virtual_machine, a_counting_loop_runs_as_its_steps_would) {
+    struct loop_case {
+        char const* name;
+        opcode comparison;
+        bool constant_bound;
+        opcode branch;
+        int bound;
+        int passes;
+    };
+    loop_case const cases[] = {
+        {"i < n, bt", opcode::clt, false, opcode::bt, 5, 5},
+        {"i <= n, bt", opcode::cleq, false, opcode::bt, 5, 6},
+        {"i != k, bt", opcode::cneq, true, opcode::bt, 3, 3},
+        {"i >= n, bf", opcode::cgeq, false, opcode::bf, 4, 4},
+        {"i > k, bf", opcode::cgt, true, opcode::bf, 2, 3},
+        {"i == n, bf", opcode::ceq, false, opcode::bf, 7, 7},
+    };
+    for (auto const& c : cases) {
+        machine_fixture f;
+        assembler a;
+        a.constant(value(0)).op(opcode::store, 0).constant(value(0)).op(opcode::store, 2);
+        std::uint32_t const body = a.here();
+        a.op(opcode::load, 2).constant(value(1)).op(opcode::add).op(opcode::store, 2);
+        a.op(opcode::load, 0).constant(value(1)).op(opcode::add).op(opcode::store, 0);
+        a.op(opcode::load, 0);
+        if (c.constant_bound) {
+            a.constant(value(c.bound));
+        } else {
+            a.op(opcode::load, 1);
+        }
+        a.op(c.comparison).op(c.branch, body).op(opcode::ret);
+        f.heap[1] = value(c.bound);
+        f.run(a);
+        EXPECT_EQ(static_cast<int>(f.heap[2]), c.passes) << c.name;
+        EXPECT_EQ(f.machine.stack_size(), 0u) << c.name;
+    }
+
+    // Floats count by the same steps; a bound beyond the heap is refused;
+    // the backward jumps of the loop count toward the limit.
+    machine_fixture f;
+    auto const loop_over = [](std::uint32_t bound_slot) {
+        assembler a;
+        a.constant(value(0.0f)).op(opcode::store, 0);
+        std::uint32_t const body = a.here();
+        a.op(opcode::load, 0).constant(value(0.5f)).op(opcode::add).op(opcode::store, 0);
+        a.op(opcode::load, 0).op(opcode::load, bound_slot).op(opcode::clt).op(opcode::bt, body);
+        a.op(opcode::ret);
+        return a;
+    };
+    f.heap[1] = value(2.0f);
+    f.run(loop_over(1));
+    EXPECT_EQ(static_cast<float>(f.heap[0]), 2.0f);
+    EXPECT_THROW(f.run(loop_over(8)), vm::heap_index_exception);
+    f.heap[1] = value(1.0e9f);
+    EXPECT_THROW(f.run(loop_over(1)), vm::execution_limit_exception);
+    EXPECT_EQ(f.machine.stack_size(), 0u);
+}
+
+TEST(virtual_machine, a_heap_that_a_verb_shrinks_is_checked_again) {
+    machine_fixture f;
+    f.again = [&f] { f.heap.resize(2); };
+    assembler a;
+    a.op(opcode::call, machine_fixture::again_verb);
+    a.op(opcode::load, 0).op(opcode::load, 5).op(opcode::add).op(opcode::store, 1).op(opcode::ret);
+    EXPECT_THROW(f.run(a), vm::heap_index_exception);
+    EXPECT_EQ(f.machine.stack_size(), 0u);
 }
