@@ -142,6 +142,23 @@ std::optional<std::uint16_t> loop_handler(step const& first) {
     return std::nullopt;
 }
 
+// The handler of the chain step that the step and the one after it make, if
+// they make one.
+std::optional<std::uint16_t> chain_handler(step const& first) {
+    step const* const second = first.next;
+    if (second == nullptr) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < std::size(chain_pairs); ++i) {
+        chain_pair const& pair = chain_pairs[i];
+        if (first.kind == operate_step(pair.first_form) && first.operation == pair.first &&
+            second->kind == operate_step(pair.second_form) && second->operation == pair.second) {
+            return static_cast<std::uint16_t>(first_chain_handler + i);
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr std::uint32_t none = 0xffffffffu;
 
 // A decoded step before linking: the addresses of its successors.
@@ -188,6 +205,9 @@ public:
         for (step& s : steps) {
             if (auto const pair = loop_handler(s)) {
                 s.handler = *pair;
+                s.reach = std::max(s.reach, s.next->reach);
+            } else if (auto const chain = chain_handler(s)) {
+                s.handler = *chain;
                 s.reach = std::max(s.reach, s.next->reach);
             }
         }

@@ -3,6 +3,7 @@
 #include "cog/vm/value.hpp"
 
 #include <cstdint>
+#include <iterator>
 
 // The machine runs a script's bytecode in a decoded form: one step per
 // reachable instruction, or per short run of instructions that always run
@@ -72,6 +73,32 @@
     TOLM_COG_VM_LOOP_FORMS(X, add, bf)                                                                       \
     TOLM_COG_VM_LOOP_FORMS(X, sub, bt)                                                                       \
     TOLM_COG_VM_LOOP_FORMS(X, sub, bf)
+
+// Chain steps, which only the threaded dispatch has too: an arithmetic step
+// over two slots or a slot and a constant that pushes its result (ss, sk
+// or ks; add, sub, mul or div; push), run with the arithmetic step after it
+// that pops that result and stores its own (xs or xk; add, sub, mul or div;
+// store) in one handler, the value between them kept off the stack. An
+// expression such as x = x * 0.5 + 1.0 is such a pair.
+#define TOLM_COG_VM_CHAIN_SECONDS(X, form, first, second_form)                                               \
+    X(form, first, second_form, add)                                                                         \
+    X(form, first, second_form, sub)                                                                         \
+    X(form, first, second_form, mul)                                                                         \
+    X(form, first, second_form, div)
+
+#define TOLM_COG_VM_CHAIN_FIRSTS(X, form, second_form)                                                       \
+    TOLM_COG_VM_CHAIN_SECONDS(X, form, add, second_form)                                                     \
+    TOLM_COG_VM_CHAIN_SECONDS(X, form, sub, second_form)                                                     \
+    TOLM_COG_VM_CHAIN_SECONDS(X, form, mul, second_form)                                                     \
+    TOLM_COG_VM_CHAIN_SECONDS(X, form, div, second_form)
+
+#define TOLM_COG_VM_CHAIN_STEPS(X)                                                                           \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, ss, xs)                                                                      \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, ss, xk)                                                                      \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, sk, xs)                                                                      \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, sk, xk)                                                                      \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, ks, xs)                                                                      \
+    TOLM_COG_VM_CHAIN_FIRSTS(X, ks, xk)
 
 // The steps: the instructions of the same name; fault (the instruction at
 // this address cannot be read: running it throws
@@ -162,6 +189,26 @@ inline constexpr loop_pair loop_pairs[] = {
 inline constexpr unsigned first_loop_handler =
     static_cast<unsigned>(step_kind::count) + form_count * operation_count;
 
+// The pairs of the chain steps, in their order: each step's form and
+// operation. Their handlers follow the loop steps'.
+struct chain_pair {
+    operand_form first_form;
+    operation first;
+    operand_form second_form;
+    operation second;
+};
+
+// clang-format off
+inline constexpr chain_pair chain_pairs[] = {
+#define TOLM_COG_VM_CHAIN(form, first, second_form, second)                                                  \
+    {operand_form::form, operation::first##_push, operand_form::second_form, operation::second##_store},
+    TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
+#undef TOLM_COG_VM_CHAIN
+};
+// clang-format on
+
+inline constexpr unsigned first_chain_handler = first_loop_handler + std::size(loop_pairs);
+
 // The handler of a step for threaded dispatch: the kind, or for an operator
 // step the code of its form and operation together, after the kinds.
 constexpr std::uint16_t handler_of(step_kind kind, operand_form form, operation op) {
@@ -190,7 +237,7 @@ struct step {
     // A taken branch or jump to this target counts as a backward jump.
     bool backward = false;
     // The highest heap slot that the step names (0 for none); for a loop
-    // step, that either of its steps names.
+    // or chain step, that either of its steps names.
     std::uint32_t reach = 0;
     // A call step's verb, looked up by id when the step first runs and kept
     // with the serial of the table it was found in.

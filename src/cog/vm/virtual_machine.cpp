@@ -124,6 +124,25 @@ inline void negate(value const& v, value& out) {
     push(r, v);
 }
 
+// A verb's result was just written field by field; copying it the same way
+// lets the reads take the fresh writes directly.
+[[gnu::always_inline]] inline void copy_result(value const& from, value& to) {
+    switch (from.get_type()) {
+    case type::integer:
+        payload::set_integer(to, payload::integer(from));
+        break;
+    case type::floating:
+        payload::set_floating(to, payload::floating(from));
+        break;
+    case type::boolean:
+        payload::set_boolean(to, payload::boolean(from));
+        break;
+    default:
+        to = from;
+        break;
+    }
+}
+
 // The popped subscript's slot is where the loaded value goes.
 [[gnu::always_inline]] inline void load_subscripted(registers& r, step const* s) {
     value& subscript = pop(r);
@@ -221,6 +240,71 @@ template <operand_form form, binary_operator op, result_destination dest>
     }
     fetch<form, true>(r, s, left, right);
     return finish<op, dest, true>(r, s, *left, *right);
+}
+
+// A loop step: its operator step, then the comparison step after it, with
+// no slot checked when the reach of both lies in the heap.
+template <binary_operator first, operand_form form, binary_operator comparison, result_destination dest>
+[[gnu::always_inline]] inline step const* loop(registers& r, step const* s) {
+    value const* left = nullptr;
+    value const* right = nullptr;
+    if (in_reach(r, s)) [[likely]] {
+        fetch<operand_form::sk, false>(r, s, left, right);
+        value& counter = slot<false>(r, s->c);
+        step const* const next = s->next;
+        if (left->get_type() == type::integer && right->get_type() == type::integer) [[likely]] {
+            // A counter counted by an integer is compared as it was computed
+            // when the comparison reads it back.
+            int const counted = detail::compute<first>(payload::integer(*left), payload::integer(*right));
+            payload::set_integer(counter, counted);
+            fetch<form, false>(r, next, left, right);
+            if (next->a == s->c && right->get_type() == type::integer) [[likely]] {
+                bool const truth = detail::compute<comparison>(counted, payload::integer(*right));
+                return branch(r, next, dest == result_destination::bt ? truth : !truth);
+            }
+            return finish<comparison, dest, false>(r, next, *left, *right);
+        }
+        apply<first>(*left, *right, counter);
+        fetch<form, false>(r, next, left, right);
+        return finish<comparison, dest, false>(r, next, *left, *right);
+    }
+    s = operate<operand_form::sk, first, result_destination::store>(r, s);
+    return operate<form, comparison, dest>(r, s);
+}
+
+// A chain step: the first step's result goes straight to the second as its
+// left operand. When the stack has no room for the pushed value, or a slot
+// lies outside the heap, the two run as they would alone, and refuse.
+template <operand_form first_form, binary_operator first, operand_form second_form, binary_operator second>
+[[gnu::always_inline]] inline step const* chain(registers& r, step const* s) {
+    if (in_reach(r, s) && r.sp != r.limit) [[likely]] {
+        value const* left = nullptr;
+        value const* right = nullptr;
+        fetch<first_form, false>(r, s, left, right);
+        step const* const next = s->next;
+        value const& last = second_form == operand_form::xs ? slot<false>(r, next->b) : next->constant;
+        value& out = slot<false>(r, next->c);
+        // Three floats, or three integers where both operators have an
+        // integer path, are computed without a value between.
+        if (detail::both(*left, *right, type::floating) && last.get_type() == type::floating) [[likely]] {
+            float const between = detail::compute<first>(payload::floating(*left), payload::floating(*right));
+            payload::set_floating(out, detail::compute<second>(between, payload::floating(last)));
+            return next->next;
+        }
+        if constexpr (detail::has_integer_path<first> && detail::has_integer_path<second>) {
+            if (detail::both(*left, *right, type::integer) && last.get_type() == type::integer) [[likely]] {
+                int const between = detail::compute<first>(payload::integer(*left), payload::integer(*right));
+                payload::set_integer(out, detail::compute<second>(between, payload::integer(last)));
+                return next->next;
+            }
+        }
+        value between;
+        apply<first>(*left, *right, between);
+        apply<second>(between, last, out);
+        return next->next;
+    }
+    s = operate<first_form, first, result_destination::push>(r, s);
+    return operate<second_form, second, result_destination::store>(r, s);
 }
 
 } // namespace
@@ -387,8 +471,11 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 #define TOLM_COG_VM_LOOP(first, form, cmp, dest) &&loop_##first##_##form##_##cmp##_##dest,
         TOLM_COG_VM_LOOP_STEPS(TOLM_COG_VM_LOOP)
 #undef TOLM_COG_VM_LOOP
+#define TOLM_COG_VM_CHAIN(form, first, second_form, second) &&chain_##form##_##first##_##second_form##_##second,
+        TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
+#undef TOLM_COG_VM_CHAIN
     };
-    static_assert(std::size(handlers) == first_loop_handler + std::size(loop_pairs));
+    static_assert(std::size(handlers) == first_chain_handler + std::size(chain_pairs));
 #endif
 
     value* const entry_top = top;
@@ -477,7 +564,7 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
                 r.save();
                 throw_overflow();
             }
-            *r.sp++ = result;
+            copy_result(result, *r.sp++);
             TOLM_COG_VM_NEXT();
         }
 
@@ -487,7 +574,7 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
             if (!running) {
                 goto stopped;
             }
-            slot(r, s->c) = result;
+            copy_result(result, slot(r, s->c));
             TOLM_COG_VM_NEXT();
         }
 
@@ -547,11 +634,20 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
         // it.
 #define TOLM_COG_VM_LOOP(first, form, cmp, dest)                                                         \
         loop_##first##_##form##_##cmp##_##dest:                                                          \
-            s = operate<operand_form::sk, binary_operator::first, result_destination::store>(r, s);      \
-            s = operate<operand_form::form, binary_operator::cmp, result_destination::dest>(r, s);       \
+            s = loop<binary_operator::first, operand_form::form, binary_operator::cmp,                   \
+                     result_destination::dest>(r, s);                                                    \
             TOLM_COG_VM_DISPATCH();
             TOLM_COG_VM_LOOP_STEPS(TOLM_COG_VM_LOOP)
 #undef TOLM_COG_VM_LOOP
+
+        // A chain step runs its two arithmetic steps.
+#define TOLM_COG_VM_CHAIN(form, first, second_form, second)                                              \
+        chain_##form##_##first##_##second_form##_##second:                                               \
+            s = chain<operand_form::form, binary_operator::first, operand_form::second_form,             \
+                      binary_operator::second>(r, s);                                                    \
+            TOLM_COG_VM_DISPATCH();
+            TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
+#undef TOLM_COG_VM_CHAIN
 #else
         // An operator step fetches its operands by its form, then runs its
         // operation.

@@ -6,6 +6,7 @@
 
 #include "../scripts/script_world.hpp"
 #include "cog/verbs/verb_table.hpp"
+#include "cog/vm/machine_exceptions.hpp"
 #include "cog/vm/program.hpp"
 #include "cog/vm/virtual_machine.hpp"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,10 @@ char const* name(destination d) {
     return names[static_cast<int>(d)];
 }
 
+bool is_nan(value const& v) {
+    return v.get_type() == vm::type::floating && std::isnan(static_cast<float>(v));
+}
+
 } // namespace
 
 TEST(operator_forms, every_form_and_destination_computes_the_value_operators_result) {
@@ -228,4 +234,86 @@ TEST(operator_forms, the_decoder_folds_each_form_into_one_step) {
         EXPECT_EQ(s->kind, c.kind) << name(c.f) << " to " << name(c.d);
         EXPECT_EQ(s->operation, c.operation) << name(c.f) << " to " << name(c.d);
     }
+}
+
+// Two arithmetic steps where the second takes the first's pushed result run
+// as one step; the value between them must be the value the first computes,
+// for every kind of operand.
+TEST(operator_forms, an_arithmetic_step_feeding_the_next_gives_what_the_two_give) {
+    auto const& all = operands();
+    std::vector<value> const v = {all[0],  all[1],  all[2],  all[5],  all[6],  all[8],
+                                  all[10], all[13], all[15], all[16], all[19], all[21]};
+    auto const n = static_cast<std::uint32_t>(v.size());
+    verbs::verb_table no_verbs;
+    vm::virtual_machine machine;
+    auto const emit_first = [&v](assembler& a, form f, std::uint32_t l, std::uint32_t r) {
+        if (f == form::ss) {
+            a.op(opcode::load, l).op(opcode::load, r);
+        } else if (f == form::sk) {
+            a.op(opcode::load, l).constant(v[r]);
+        } else {
+            a.constant(v[l]).op(opcode::load, r);
+        }
+    };
+    for (auto const& first : std::span(operators, 4)) {
+        for (auto const& second : std::span(operators, 4)) {
+            for (form f : {form::ss, form::sk, form::ks}) {
+                for (form g : {form::xs, form::xk}) {
+                    assembler a;
+                    for (std::uint32_t l = 0; l < n; ++l) {
+                        for (std::uint32_t r = 0; r < n; ++r) {
+                            for (std::uint32_t m = 0; m < n; ++m) {
+                                emit_first(a, f, l, r);
+                                a.op(first.op);
+                                if (g == form::xs) {
+                                    a.op(opcode::load, m);
+                                } else {
+                                    a.constant(v[m]);
+                                }
+                                a.op(second.op).op(opcode::store, n + (l * n + r) * n + m);
+                            }
+                        }
+                    }
+                    a.op(opcode::ret);
+                    std::vector<value> heap = v;
+                    heap.resize(n + n * n * n, value(12345));
+                    machine.execute(heap, a.code, 0, no_verbs, nullptr);
+                    ASSERT_EQ(machine.stack_size(), 0u);
+                    for (std::uint32_t l = 0; l < n; ++l) {
+                        for (std::uint32_t r = 0; r < n; ++r) {
+                            for (std::uint32_t m = 0; m < n; ++m) {
+                                value const expected = second.apply(first.apply(v[l], v[r]), v[m]);
+                                value const& got = heap[n + (l * n + r) * n + m];
+                                // Which of two NaN operands a float operation
+                                // passes on is the compiler's choice.
+                                if (is_nan(expected) && is_nan(got)) {
+                                    continue;
+                                }
+                                ASSERT_EQ(image(got), image(expected))
+                                    << "(" << image(v[l]) << " op " << static_cast<int>(first.op) << " "
+                                    << image(v[r]) << ") op " << static_cast<int>(second.op) << " "
+                                    << image(v[m]) << " forms " << name(f) << " " << name(g);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // With the stack full the first step's push is refused, as it would be
+    // alone; with a slot beyond the heap the step is refused too.
+    assembler full;
+    for (std::size_t i = 0; i < vm::virtual_machine::stack_capacity; ++i) {
+        full.constant(value(1));
+    }
+    full.op(opcode::load, 0).op(opcode::load, 1).op(opcode::add).op(opcode::load, 2).op(opcode::mul);
+    full.op(opcode::store, 3).op(opcode::ret);
+    std::vector<value> heap(4, value(2));
+    EXPECT_THROW(machine.execute(heap, full.code, 0, no_verbs, nullptr), vm::stack_overflow_exception);
+    assembler beyond;
+    beyond.op(opcode::load, 0).constant(value(1)).op(opcode::add).op(opcode::load, 9).op(opcode::sub);
+    beyond.op(opcode::store, 3).op(opcode::ret);
+    EXPECT_THROW(machine.execute(heap, beyond.code, 0, no_verbs, nullptr), vm::heap_index_exception);
+    EXPECT_EQ(machine.stack_size(), 0u);
 }
