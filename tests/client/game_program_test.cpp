@@ -116,6 +116,20 @@ TEST_F(game_program_test, a_level_runs_its_startup_and_timer_handlers_until_the_
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(game_program_test, the_print_verbs_and_a_failed_end_write_their_lines_in_order) {
+    data.add_episode("test.gob",
+                     one_room_episode("Test Episode", "test.jkl",
+                                      level_cog("    PrintInt(-5);\n    Print(\"a b\");\n"
+                                                "    JKPrintUniString(3, 12);\n    JKEndLevel(0);\n"
+                                                "    PrintInt(getdifficulty());")));
+
+    run_result const result = run_game(data.path(), {"Test Episode", "test.jkl"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "-5\na b\nCOG_12\nEnding level - failure\n1\n");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(game_program_test, the_episode_is_chosen_by_its_name_ignoring_case) {
     // The level lies only in the episode's container: found only when the
     // episode is current.
