@@ -4,7 +4,10 @@
 #include "game/world/events/taken.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
+#include "game/world/sounds/components/sound.hpp"
 #include "game/world/verb_script.hpp"
+#include "keys/key_assets.hpp"
+#include "writers/wav_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +50,19 @@ struct row {
     std::function<void(level_model&)> check;
 };
 
+// The cog's symbols: t, the model w "five.3do" and the sound snd "a.wav".
+void start(verb_script& s, std::string const& code) {
+    s.w.add_file("3do/five.3do", tolm::game::testing::five_node_model);
+    s.w.add_file("sound/a.wav",
+                 tolm::writers::wav_writer().add_samples(std::vector<std::int16_t>(2205, 1000)).build());
+    s.start(thing_level(), code, "int t local\nmodel w=five.3do local\nsound snd=a.wav local\n");
+}
+
 void run_rows(std::vector<row> const& rows) {
     for (auto const& r : rows) {
         SCOPED_TRACE(r.name);
         verb_script s;
-        s.start(thing_level(), r.code, "int t local\n");
+        start(s, r.code);
         EXPECT_EQ(s.run(), r.expected);
         if (r.check) {
             r.check(s.w.model());
@@ -116,6 +127,13 @@ TEST(thing_verbs, each_verb_shows_its_result_and_changes_the_thing) {
              EXPECT_EQ(bolt.vel, vec3(0, 2, 0));
              EXPECT_EQ(m.find_thing(7), nullptr);
          }},
+        {"weapon mesh set, and cleared by a negative model",
+         "jksetweaponmesh(0, w); jksetweaponmesh(1, w); jksetweaponmesh(1, -1); jksetweaponmesh(0, snd);",
+         {},
+         [](level_model& m) {
+             EXPECT_NE(m.get_thing(0).weapon_mesh, nullptr);
+             EXPECT_EQ(m.get_thing(1).weapon_mesh, nullptr);
+         }},
         {"puppet mode without a puppet",
          "show(getmajormode(0)); show(getmajormode(-1)); show(getmajormode(99));",
          {"int:0", "int:0", "int:0"},
@@ -136,8 +154,7 @@ TEST(thing_verbs, each_verb_shows_its_result_and_changes_the_thing) {
 // then the error; the offset and the template velocity turn with it.
 TEST(thing_verbs, a_projectile_is_turned_by_the_firers_look_head_and_error) {
     verb_script s;
-    s.start(thing_level(), "t = fireprojectile(1, 3, -1, -1, '0 0.5 0', '0 0 90', 0, 0, 0, 0); show(t);",
-            "int t local\n");
+    start(s, "t = fireprojectile(1, 3, -1, -1, '0 0.5 0', '0 0 90', 0, 0, 0, 0); show(t);");
     auto& firer = s.w.thing(1);
     firer.orient = tolm::math::make_euler(vec3(0, 90, 0));
     firer.headpitch = 90.0f;
@@ -150,6 +167,18 @@ TEST(thing_verbs, a_projectile_is_turned_by_the_firers_look_head_and_error) {
     EXPECT_NEAR(bolt.vel.z(), 2.0f, 1e-5f);
     EXPECT_NEAR(bolt.vel.x(), 0.0f, 1e-5f);
     EXPECT_EQ(bolt.sector, 1);
+}
+
+TEST(thing_verbs, a_projectile_sounds_where_it_starts) {
+    verb_script s;
+    start(s, "show(fireprojectile(1, 3, snd, -1, '0 0.25 0', '0 0 0', 0, 0, 0, 0));");
+    EXPECT_EQ(s.run(), shown{"int:6"});
+    std::vector<vec3> at;
+    for (auto const& entry : s.w.model().ecs.get_pool<tolm::game::world::sounds::components::sound>()) {
+        EXPECT_TRUE(entry.value.positional);
+        at.push_back(entry.value.position);
+    }
+    EXPECT_EQ(at, std::vector<vec3>{vec3(3, 1.25f, 1)});
 }
 
 TEST(thing_verbs, taking_an_item_and_arming_announce_living_things_only) {
