@@ -1,0 +1,4 @@
+{
+    "vertex_program": "ceiling_vertex.glsl",
+    "fragment_program": "ceiling_fragment.glsl"
+}

@@ -1,0 +1,4 @@
+{
+    "vertex_program": "light_vertex.glsl",
+    "fragment_program": "light_fragment.glsl"
+}

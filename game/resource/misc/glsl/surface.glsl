@@ -1,0 +1,4 @@
+{
+    "vertex_program": "surface_vertex.glsl",
+    "fragment_program": "surface_fragment.glsl"
+}
