@@ -247,6 +247,22 @@ TEST_F(physics_step_test, a_thing_lands_on_a_mesh_placed_by_its_owner) {
     }
 }
 
+TEST_F(physics_step_test, a_mesh_is_met_where_its_key_poses_it) {
+    // A key that holds the shelf's one node half a unit up.
+    w.add_file("3do/key/lift.key", "SECTION: HEADER\nFLAGS 0\nTYPE 0\nFRAMES 10\nFPS 10\nJOINTS 1\n"
+                                   "SECTION: KEYFRAME NODES\nNODES 1\nNODE 0\nMESH NAME triangle\n"
+                                   "ENTRIES 1\n0: 0 0 0 0 0.5 0 0 0 0 0 0 0 0 0\n");
+    w.add_cog("lift.cog", "symbols\nthing shelf\nkeyframe lift=lift.key local\nmessage startup\nend\n"
+                          "code\nstartup: playkey(shelf, lift, 1, 0); return;\nend\n");
+    start(1, {"shelf 0.5 0.5 1 0 0 0 0", "ball 0.8 0.8 1.9 0 0 0 0"}, "lift.cog 0");
+    step(60);
+    EXPECT_NEAR(w.thing(1).position.z(), 1.6f, 0.01f);
+    auto const hit = physics().segment_query({vec3(0.8f, 0.8f, 1.55f), vec3(0.8f, 0.8f, 0.5f)}, 0,
+                                             [](int) { return false; }, [](int thing) { return thing == 0; });
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->position.z(), 1.5f, 1e-4f);
+}
+
 TEST_F(physics_step_test, a_weapon_stops_at_its_first_contact_and_keeps_its_velocity) {
     start(1, {"dart 1.99 1 1 0 0 0 0", "dart 1 1 1 0 0 0 0", "plate 1.05 1 1 0 0 0 0"});
     w.thing(0).vel = vec3(5, 0, 0);
