@@ -130,6 +130,8 @@ TEST_F(surface_query_test, the_segment_query_finds_the_nearest_hit_through_the_s
         {"through two adjoins to the far wall", {1, 0.5f, 1}, {7, 0.5f, 1}, 0, true, true, 12, -1, {6, 0.5f, 1}},
         {"a thing that collides with nothing is not hit", {3, 1.5f, 0.5f}, {3, 1.5f, 1.5f}, 1, true, false, -1, -1, {}},
         {"passing beside the sphere", {2.5f, 1.25f, 1}, {3.5f, 1.25f, 1}, 1, true, false, -1, -1, {}},
+        {"grazing the edge of the adjoin and the y = 2 wall", {1, 1, 1}, {3, 3, 1}, 0, true, true, 5, -1, {2, 2, 1}},
+        {"starting outside every sector", {1, 1, -1}, {1, 1, 1}, 0, true, true, 2, -1, {1, 1, 0}},
         {"from a sector the level lacks", {1, 1, 1}, {1, 1, -1}, 7, true, false, -1, -1, {}},
         {"from sector -1", {1, 1, 1}, {1, 1, -1}, -1, true, false, -1, -1, {}},
     };
