@@ -277,6 +277,35 @@ TEST_F(physics_step_test, a_weapon_stops_at_its_first_contact_and_keeps_its_velo
     EXPECT_EQ(things_touched, (pairs{{1, 2}, {2, 1}}));
 }
 
+TEST_F(physics_step_test, rotational_thrust_and_angular_velocity_turn_a_thing_on_its_own_axes) {
+    start(1, {"plate 1 1 1 0 90 0 0", "plate 1.5 1 1 0 90 0 0"});
+    for (int id = 0; id < 2; ++id) {
+        w.thing(id).angvel = vec3(10, 0, 0);
+        w.thing(id).rotthrust = vec3(0, 50, 0);
+    }
+    w.thing(0).physflags = 0x1000;
+    w.thing(0).move = tolm::flags::move_type::physics;
+    w.thing(1).move = tolm::flags::move_type::physics;
+    auto const start_orient = w.thing(0).orient;
+    step(1);
+    float const f = 0.016f;
+    struct row {
+        int id;
+        vec3 angvel;
+    };
+    for (auto const& r : {row{0, vec3(10, 50 * f, 0)}, row{1, vec3(10, 0, 0)}}) {
+        auto const& t = w.thing(r.id);
+        EXPECT_NEAR(t.angvel.x(), r.angvel.x(), 1e-5f) << r.id;
+        EXPECT_NEAR(t.angvel.y(), r.angvel.y(), 1e-5f) << r.id;
+        // The increment turns about the thing's own axes: on the right.
+        auto const expected = start_orient * tolm::math::make_euler(r.angvel * f);
+        EXPECT_NEAR(t.orient.w, expected.w, 1e-5f) << r.id;
+        EXPECT_NEAR(t.orient.x, expected.x, 1e-5f) << r.id;
+        EXPECT_NEAR(t.orient.y, expected.y, 1e-5f) << r.id;
+        EXPECT_NEAR(t.orient.z, expected.z, 1e-5f) << r.id;
+    }
+}
+
 TEST_F(physics_step_test, only_some_types_move_and_an_item_only_gathers_speed) {
     start(1, {"box 1 1 1 0 0 0 0"});
     step(10);
