@@ -1,15 +1,30 @@
 // Two sides of a comparison timed in turn, one run of each per iteration, so
 // that a shared machine's load falls on both alike; the median run of each
-// side is what they are compared by.
+// side is what they are compared by. Runs are timed by the thread's CPU
+// time, so that time spent waiting for a core counts for neither side.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace tolm::bench {
+
+// The calling thread's CPU time.
+struct thread_clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<thread_clock>;
+
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 // The median run time of each side, in seconds.
 struct median_times {
@@ -20,7 +35,7 @@ struct median_times {
 // Runs setup (untimed), then first, then second, once per iteration.
 template <typename First, typename Second, typename Setup>
 median_times alternate(benchmark::State& state, First&& first, Second&& second, Setup&& setup) {
-    using clock = std::chrono::steady_clock;
+    using clock = thread_clock;
     std::vector<double> first_times;
     std::vector<double> second_times;
     for (auto _ : state) {

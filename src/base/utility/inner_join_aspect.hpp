@@ -87,12 +87,12 @@ public:
             // before each call, and both components are checked again after
             // it, since the call may erase the entity.
             for (int b_slot = second.first_slot_of(entity); b_slot != -1;) {
+                int next = -1;
                 auto* const a = first.find_live(slot, entity);
-                auto* const b = second.find_live(b_slot, entity);
+                auto* const b = second.find_live(b_slot, entity, next);
                 if (a == nullptr || b == nullptr) {
                     break;
                 }
-                int const next = second.older_than(b_slot);
                 update(t, entity, a->value, b->value);
                 b_slot = next;
             }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ std::vector<int> values_of(component_system& cs, entity_id entity) {
     std::vector<int> values;
     for (auto& entry : cs.find_component<T>(entity)) {
         EXPECT_EQ(entry.entity, entity);
+        values.push_back(entry.value.value);
+    }
+    return values;
+}
+
+template <typename Pool>
+std::vector<int> values_of_pool(Pool& pool, entity_id entity) {
+    std::vector<int> values;
+    for (auto& entry : pool.find(entity)) {
         values.push_back(entry.value.value);
     }
     return values;
@@ -261,6 +271,43 @@ TEST(component_pool, keeps_each_entitys_entries_adjacent_and_newest_first_throug
         }
         EXPECT_EQ(found, values) << entity;
     }
+}
+
+TEST(component_pool, orders_ids_inside_and_outside_its_table_alike) {
+    using pool_type = component_pool<thing_component>;
+    int const limit = pool_type::dense_limit;
+    int const max = std::numeric_limits<int>::max();
+    pool_type pool;
+    // Entities in the order of their first component; 5 and 0 get a second.
+    std::vector<int> const order = {5, -7, limit + 3, 0, limit - 1, limit, -1, max};
+    for (int entity : order) {
+        pool.emplace(entity, entity);
+    }
+    pool.emplace(5, 50);
+    auto& second_of_zero = pool.emplace(0, 100);
+    auto const entries = [&pool] {
+        std::vector<std::pair<tolm::utility::entity_id, int>> found;
+        pool.append_entries(found);
+        std::vector<int> entities;
+        for (auto const& [entity, slot] : found) {
+            entities.push_back(entity);
+        }
+        return entities;
+    };
+    EXPECT_EQ(entries(), (std::vector<int>{5, 5, -7, limit + 3, 0, 0, limit - 1, limit, -1, max}));
+
+    // Dropping one of two components leaves one entry; dropping entities
+    // unlinks them wherever their ids are kept.
+    EXPECT_TRUE(pool.erase(0, second_of_zero));
+    pool.erase_entity(limit + 3);
+    pool.erase_entity(-7);
+    pool.erase_entity(max);
+    EXPECT_EQ(entries(), (std::vector<int>{5, 5, 0, limit - 1, limit, -1}));
+    EXPECT_EQ(pool.size(), 6u);
+    pool.emplace(max, 1);
+    pool.emplace(-7, 2);
+    EXPECT_EQ(entries(), (std::vector<int>{5, 5, 0, limit - 1, limit, -1, max, -7}));
+    EXPECT_EQ(values_of_pool(pool, -7), std::vector<int>{2});
 }
 
 TEST(component_pool, refuses_a_stale_iterator) {
