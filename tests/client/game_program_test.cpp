@@ -205,10 +205,14 @@ protected:
         game_program_test::SetUp();
         tolm::demo::write_demo_episode(TOLM_DEMO_SOURCES, data.path() / "game/episode/demo.gob");
         fs::create_directories(data.path() / "play");
+    }
+
+    // Drives the game on the level; a drive that outlives the limit fails.
+    void drive(std::string const& level, std::chrono::seconds limit) {
         result = run(data.path(), bp::search_path("xvfb-run"),
                      {"-a", "-s", "-screen 0 1280x720x24 -noreset", TOLM_PLAY_DRIVE, TOLM_GAME_PROGRAM,
-                      data.path().string(), "Tolm Demo", "demo1.jkl", (data.path() / "play").string()},
-                     std::chrono::seconds(150));
+                      data.path().string(), "Tolm Demo", level, (data.path() / "play").string()},
+                     limit);
         // Converting the screenshot to raw bytes: 3 a pixel, row by row from the top.
         fs::path const shot = data.path() / "play/screenshot.png";
         if (fs::exists(shot)) {
@@ -231,6 +235,8 @@ protected:
 };
 
 TEST_F(demo_drive_test, the_demo_level_greets_counts_its_timers_and_ends_with_its_window) {
+    drive("demo1.jkl", std::chrono::seconds(150));
+
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> printed;
     std::istringstream lines(result.out);
@@ -264,6 +270,15 @@ TEST_F(demo_drive_test, the_demo_level_greets_counts_its_timers_and_ends_with_it
     auto const [right_red, right_green, right_blue] = pixel(1250, 690);
     EXPECT_GT(right_red, right_green);
     EXPECT_GT(right_green, right_blue);
+}
+
+TEST_F(demo_drive_test, a_game_that_fails_at_start_up_ends_the_drive_at_once_with_its_status) {
+    // The window opens and closes again before the drive looks at it.
+    drive("missing.jkl", std::chrono::seconds(40));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("game: tolm::io::file_not_found_exception\n"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(data.path() / "play/screenshot.png"));
 }
 
 } // namespace
