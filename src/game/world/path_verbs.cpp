@@ -1,21 +1,51 @@
 // Path movement and line of sight.
+#include "base/math/rotation.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "game/world/physics/physics_presenter.hpp"
 #include "game/world/verb_registrar.hpp"
 
+#include <cstddef>
+
 namespace tolm::game::world {
 
-// Not built yet (see verb_registration.cpp).
-int level_presenter::get_cur_frame(thing_ref) {
-    return -1;
+int level_presenter::get_cur_frame(thing_ref t) {
+    return t.thing.current_frame;
 }
-void level_presenter::jump_to_frame(thing_ref, int, int) {}
+
+// Placed at the frame at once, in the given sector, without messages; the
+// current frame and the movement are left as they are. A frame the thing
+// lacks or a sector the level lacks changes nothing.
+void level_presenter::jump_to_frame(thing_ref t, int frame, int sector) {
+    auto const& frames = t.thing.frames;
+    if (frame < 0 || static_cast<std::size_t>(frame) >= frames.size()) {
+        return;
+    }
+    auto const& [position, orientation] = frames[static_cast<std::size_t>(frame)];
+    if (is_finite(position) && is_finite(orientation)) {
+        set_thing_pos(t.id, position, math::make_euler(orientation), sector);
+    }
+}
+
+void level_presenter::path_move_pause(thing_ref t) {
+    t.thing.path_paused = true;
+}
+
+void level_presenter::path_move_resume(thing_ref t) {
+    t.thing.path_paused = false;
+}
+
+// The thing's physical motion only; path travel goes on.
+void level_presenter::stop_thing(thing_ref t) {
+    t.thing.vel = vector();
+    t.thing.thrust = vector();
+    t.thing.angvel = vector();
+    t.thing.rotthrust = vector();
+}
+
+// Not built yet (see verb_registration.cpp).
 void level_presenter::move_to_frame(thing_ref, int, float) {}
-void level_presenter::path_move_pause(thing_ref) {}
-void level_presenter::path_move_resume(thing_ref) {}
 void level_presenter::rotate_pivot(thing_ref, int, float) {}
-void level_presenter::stop_thing(thing_ref) {}
 // From a's position toward b's, through the sectors from a's: b is seen
 // when it is the nearest hit, solid surfaces (geometry mode 3, not
 // translucent) and things of type cog other than a blocking the view.
@@ -32,7 +62,7 @@ bool level_presenter::has_los(thing_ref from, thing_ref to) {
     };
     auto const blocking = [this, seen, looker](int thing) {
         return thing == seen || (thing != looker && model->find_thing(thing) != nullptr &&
-                                   model->find_thing(thing)->type == flags::thing_type::cog);
+                                 model->find_thing(thing)->type == flags::thing_type::cog);
     };
     auto const hit = physics->segment_query(s, a.sector, solid, blocking);
     return hit && hit->thing && hit->thing.get_value() == seen;

@@ -11,8 +11,8 @@
 // false, the zero vector, or nothing). They are, by presenter:
 // - camera: all but getprimaryfocus and setcamerafocus;
 // - inventory: all;
-// - the level presenter: the path verbs (getcurframe, jumptoframe,
-//   movetoframe, pathmovepause, pathmoveresume, rotatepivot, stopthing).
+// - the level presenter: movetoframe and rotatepivot, which start path
+//   travel.
 // Every other verb of the level presenter works, and so do the level
 // scripts', sounds' and keys' verbs.
 #include "game/world/animations/animation_presenter.hpp"

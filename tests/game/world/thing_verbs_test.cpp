@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stack>
@@ -133,6 +134,26 @@ TEST(thing_verbs, each_verb_shows_its_result_and_changes_the_thing) {
          [](level_model& m) {
              EXPECT_NE(m.get_thing(0).weapon_mesh, nullptr);
              EXPECT_EQ(m.get_thing(1).weapon_mesh, nullptr);
+         }},
+        {"a jump to a frame places the thing in the sector given, keeping its current frame",
+         "jumptoframe(2, 1, 1); show(getcurframe(2)); show(getthingsector(2)); show(getthingpos(2)); "
+         "show(nextthinginsector(1)); jumptoframe(2, 2, 0); jumptoframe(2, -1, 0); jumptoframe(2, 0, 2); "
+         "show(getthingpos(2));",
+         {"int:0", "int:1", "vector:3 1 1", "int:2", "vector:3 1 1"},
+         [](level_model& m) {
+             auto const& door = m.get_thing(2);
+             EXPECT_NEAR(door.orient.w, std::sqrt(0.5f), 1e-6f);
+             EXPECT_NEAR(door.orient.z, std::sqrt(0.5f), 1e-6f);
+             EXPECT_FALSE(door.is_moving_to_frame);
+         }},
+        {"stopping ends motion and thrust; pausing marks path travel",
+         "applyforce(0, '1 0 0'); setthingrotvel(0, '0 0 5'); stopthing(0); show(getthingthrust(0)); "
+         "show(ismoving(0)); pathmovepause(2); pathmovepause(1); pathmoveresume(1);",
+         {"vector:0 0 0", "bool:false"},
+         [](level_model& m) {
+             EXPECT_EQ(m.get_thing(0).angvel, vec3());
+             EXPECT_TRUE(m.get_thing(2).path_paused);
+             EXPECT_FALSE(m.get_thing(1).path_paused);
          }},
         {"puppet mode without a puppet",
          "show(getmajormode(0)); show(getmajormode(-1)); show(getmajormode(99));",
