@@ -108,9 +108,14 @@ void level_view::draw(utility::time const&, math::box<2, int> const& view_box, g
     if (model == nullptr || view_box.width() <= 0 || view_box.height() <= 0) {
         return;
     }
-    auto const& camera = model->camera_model.current;
-    // Before the camera has computed a view there is no direction to see in.
-    float const look_length = math::length(camera.look);
+    camera = model->camera_model.current;
+    // Before the camera has computed a view, its focus thing's eye is seen
+    // from; without either there is no direction to see in.
+    float look_length = math::length(camera.look);
+    if (!(look_length > 0.0f)) {
+        look_from_focus();
+        look_length = math::length(camera.look);
+    }
     if (!(look_length > 0.0f) || !std::isfinite(look_length)) {
         return;
     }
@@ -199,6 +204,27 @@ void level_view::draw(utility::time const&, math::box<2, int> const& view_box, g
     glDisable(GL_DEPTH_TEST);
 }
 
+void level_view::look_from_focus() {
+    auto const& cameras = model->camera_model;
+    if (cameras.current_camera < 0 || static_cast<std::size_t>(cameras.current_camera) >= cameras.cameras.size()) {
+        return;
+    }
+    auto const& state = cameras.cameras[static_cast<std::size_t>(cameras.current_camera)];
+    auto const* const focus = model->find_thing(state.focus);
+    if (focus == nullptr) {
+        return;
+    }
+    auto const& q = focus->orient;
+    float const norm = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+    bool const turns = std::isnormal(norm);
+    camera.position = focus->position + focus->eyeoffset;
+    camera.look = turns ? q.transform(vector(0, 1, 0)) : vector(0, 1, 0);
+    camera.up = turns ? q.transform(vector(0, 0, 1)) : vector(0, 0, 1);
+    camera.sector = focus->sector;
+    camera.hidden_thing = state.draw_focus ? utility::entity_id(-1) : state.focus;
+    camera.draw_pov_model = state.draw_pov_model;
+}
+
 void level_view::compute_visible_sectors(math::box<2, int> const&) {
     auto const projection = to_doubles<16>(projection_matrix);
     auto const view = to_doubles<16>(view_matrix);
@@ -211,7 +237,6 @@ void level_view::compute_visible_sectors(math::box<2, int> const&) {
     sector_vis_path.clear();
     visible_sectors.clear();
     portal_entries = 0;
-    auto const& camera = model->camera_model.current;
     // A camera outside every sector sees nothing of the level.
     if (model->find_sector(camera.sector) == nullptr) {
         return;
@@ -318,7 +343,7 @@ void level_view::record_visible_special_surfaces() {
             }
         }
     }
-    vector const eye = model->camera_model.current.position;
+    vector const eye = camera.position;
     for (auto& [sector, index, distance] : translucent_surfaces) {
         auto const& surf = model->surfaces[index];
         if (!surf.vertices.empty()) {
@@ -331,7 +356,7 @@ void level_view::record_visible_special_surfaces() {
 }
 
 void level_view::record_visible_things() {
-    vector const eye = model->camera_model.current.position;
+    vector const eye = camera.position;
     // A sighted handler may create or destroy things: the walk goes over the
     // ids the pool held at its start, each looked up again.
     thing_ids.clear();

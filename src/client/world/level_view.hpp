@@ -10,6 +10,7 @@
 #include "client/world/horizon_shader.hpp"
 #include "client/world/light_shader.hpp"
 #include "client/world/surface_shader.hpp"
+#include "game/world/camera/camera_model.hpp"
 
 #include <boost/range/irange.hpp>
 
@@ -107,6 +108,10 @@ private:
                        std::array<int, 4> const& viewport, box2d const& screen_box, vector const& eye,
                        vector const& look);
 
+    // The view of the current camera's focus thing, from its eye, for a
+    // camera that has computed no view.
+    void look_from_focus();
+
     void upload_matrices(level_shader const& shader);
     void upload_model_matrix();
     void push_matrix();
@@ -147,6 +152,8 @@ private:
     // The ids of the pool at the start of record_visible_things.
     std::vector<int> thing_ids;
     std::size_t portal_entries = 0;
+    // The camera's view of this frame.
+    game::world::camera::current_camera_state camera;
 };
 
 } // namespace tolm::client::world

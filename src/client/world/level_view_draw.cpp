@@ -180,7 +180,7 @@ void level_view::draw_visible_sky_surfaces(math::box<2, int> const& view_box, ve
     auto const& header = model->header;
     if (!horizon_sky_surfaces.empty()) {
         horizon.activate(tint, header.horizon_sky_offset, header.horizon_pixels_per_rev, header.horizon_distance,
-                         view_box, model->camera_model.current.look);
+                         view_box, camera.look);
         upload_matrices(horizon);
         for (auto const& [sector, index] : horizon_sky_surfaces) {
             draw_surface(model->surfaces[index], static_cast<int>(sector), 1.0f);
@@ -196,7 +196,7 @@ void level_view::draw_visible_sky_surfaces(math::box<2, int> const& view_box, ve
 }
 
 void level_view::draw_thing(game::world::components::thing const& thing, int id) {
-    if ((thing.thingflags & hidden_flag) != 0 || id == model->camera_model.current.hidden_thing) {
+    if ((thing.thingflags & hidden_flag) != 0 || id == camera.hidden_thing) {
         return;
     }
     float light = 0.0f;
@@ -254,7 +254,6 @@ void level_view::draw_sprite(game::world::components::thing const& thing, conten
             cel = static_cast<long long>(wrapped < 0.0 ? wrapped + count : wrapped);
         }
     }
-    auto const& camera = model->camera_model.current;
     vector const right = math::cross(camera.look, camera.up);
     vector const offset = sprite.offset.x() * right + sprite.offset.y() * camera.look + sprite.offset.z() * camera.up;
     draw_sprite(thing.position, m, static_cast<int>(cel), sprite.width, sprite.height,
@@ -311,7 +310,7 @@ void level_view::draw_saber(material const* tip_material, material const* base_m
                 vector(), 0.0f);
 
     push_matrix();
-    float const turn = saber_turn(model_matrix_stack.back(), model->camera_model.current.position);
+    float const turn = saber_turn(model_matrix_stack.back(), camera.position);
     concatenate_matrix(math::make_rotation_matrix(turn, vector(0.0f, 1.0f, 0.0f)));
     if (auto const* const cel = cel_of(base_material, 0); cel != nullptr) {
         bind_cel(*cel);
@@ -350,7 +349,7 @@ bool level_view::emits_light(game::world::components::thing const& thing, float&
 
 void level_view::draw_pov_model() {
     auto const& cameras = model->camera_model;
-    if (!cameras.current.draw_pov_model || cameras.pov_model == nullptr || presenter == nullptr) {
+    if (!camera.draw_pov_model || cameras.pov_model == nullptr || presenter == nullptr) {
         return;
     }
     // No local player (-1) has no first-person model to hold.
@@ -367,7 +366,7 @@ void level_view::draw_pov_model() {
     visitor.saber_base_material = player->saber_base_material;
     visitor.saber_tip_material = player->saber_tip_material;
 
-    auto const& offset = cameras.current.pov_model_offset;
+    auto const& offset = camera.pov_model_offset;
     auto const q = player->orient * half_angle_rotation(vector(1, 0, 0), player->headpitch) *
                    (half_angle_rotation(vector(0, 0, 1), offset.y()) * half_angle_rotation(vector(1, 0, 0), offset.x()) *
                     half_angle_rotation(vector(0, 1, 0), offset.z()));

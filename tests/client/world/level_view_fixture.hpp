@@ -37,14 +37,15 @@ inline std::string solid_material(std::vector<unsigned char> const& cels) {
     return mat.build();
 }
 
-// A square of one face, side 1, in the plane x = 0 centred on the origin.
+// A square of one face, side 1, in the plane x = 0 centred on the origin,
+// its front towards -x.
 inline std::string square_model(std::string const& material) {
     return "SECTION: HEADER\n3DO 2.1\nSECTION: MODELRESOURCE\nMATERIALS 1\n0: " + material +
            "\nSECTION: GEOMETRYDEF\nRADIUS 1\nINSERT OFFSET 0 0 0\nGEOSETS 1\nGEOSET 0\nMESHES 1\nMESH 0\n"
            "NAME square\nRADIUS 1\nGEOMETRYMODE 4\nLIGHTINGMODE 3\nTEXTUREMODE 0\nVERTICES 4\n"
            "0: 0 -0.5 -0.5 0\n1: 0 0.5 -0.5 0\n2: 0 0.5 0.5 0\n3: 0 -0.5 0.5 0\n"
            "TEXTURE VERTICES 1\n0: 0 0\nVERTEX NORMALS\n0: -1 0 0\n1: -1 0 0\n2: -1 0 0\n3: -1 0 0\n"
-           "FACES 1\n0: 0 0 4 3 0 0 4 0,0 1,0 2,0 3,0\nFACE NORMALS\n0: -1 0 0\n"
+           "FACES 1\n0: 0 0 4 3 0 0 4 3,0 2,0 1,0 0,0\nFACE NORMALS\n0: -1 0 0\n"
            "SECTION: HIERARCHYDEF\nHIERARCHY NODES 1\n0: 0x0 0x1 0 -1 -1 -1 0 0 0 0 0 0 0 0 0 0 square\n";
 }
 

@@ -135,4 +135,39 @@ TEST_F(level_view_things_test, a_sighted_handler_may_create_and_destroy_things_d
     }
 }
 
+TEST_F(level_view_things_test, a_camera_without_a_view_yet_is_seen_from_its_focus_things_eye) {
+    level.things = {"lamp 1 1 1 0 -90 0 0"};
+    start(3);
+    world->model().camera_model.current = {};
+    world->model().camera_model.cameras[0].focus = 0;
+    draw();
+    EXPECT_EQ(pixel(), (rgb{255, 0, 0}));
+    world->model().camera_model.cameras[0].focus = 5;
+    draw();
+    EXPECT_EQ(pixel(), (rgb{0, 0, 0}));
+}
+
+TEST_F(level_view_things_test, the_first_person_model_is_drawn_over_the_scene_at_the_player_when_asked) {
+    level.templates.push_back("walkplayer none type=player");
+    // A hidden square lends its model; a sprite stands nearer than the
+    // player, who is ahead of the camera.
+    level.things = {"walkplayer 2.5 1 1 0 0 0 1", "square 5 1 1 0 0 0 2", "dot 2 1 1 0 0 0 1"};
+    start(3);
+    int const player = world->model().local_player;
+    ASSERT_GE(player, 0);
+    world->thing(1).thingflags |= 0x10;
+    auto& cameras = world->model().camera_model;
+    cameras.pov_model = world->thing(1).model3d;
+    cameras.current.hidden_thing = player;
+    draw();
+    EXPECT_EQ(pixel(), (rgb{0, 0, 255}));
+    cameras.current.draw_pov_model = true;
+    draw();
+    EXPECT_EQ(pixel(), (rgb{0, 255, 0}));
+    // Without a local player there is no model to hold.
+    world->model().local_player = -1;
+    draw();
+    EXPECT_EQ(pixel(), (rgb{0, 0, 255}));
+}
+
 } // namespace
