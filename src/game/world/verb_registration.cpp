@@ -10,11 +10,9 @@
 // stubs that do nothing and return the verb's failure value (-1, 0, 0.0,
 // false, the zero vector, or nothing). They are, by presenter:
 // - camera: all but getprimaryfocus and setcamerafocus;
-// - inventory: all;
-// - the level presenter: movetoframe and rotatepivot, which start path
-//   travel.
-// Every other verb of the level presenter works, and so do the level
-// scripts', sounds' and keys' verbs.
+// - inventory: all.
+// Every verb of the level presenter works, and so do the level scripts',
+// sounds' and keys' verbs.
 #include "game/world/animations/animation_presenter.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/inventory/inventory_presenter.hpp"

@@ -522,14 +522,6 @@ bool physics_presenter::thing_needs_collision_response(int thing, int other) {
     return false;
 }
 
-// Path movement comes with its own work: a path-moving thing stays where it
-// is and its points move with no velocity.
-void physics_presenter::update_thing_path_moving(int, components::thing&, double) {}
-
-vector physics_presenter::get_thing_path_moving_point_velocity(int, vector const&) {
-    return vector();
-}
-
 std::optional<contact> physics_presenter::segment_query(segment const& s, int start_sector,
                                                         filter const& surface_filter, filter const& thing_filter) {
     std::size_t const sector_count = model->sectors.size();
