@@ -146,6 +146,37 @@ std::string whirr() {
     return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
 }
 
+// A quarter second of a low knock that dies away: the movers' clunk as
+// they start and stop.
+std::string clunk() {
+    constexpr int rate = 22050;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < rate / 4; ++i) {
+        double const t = static_cast<double>(i) / rate;
+        double const envelope = std::exp(-18.0 * t) * std::min(1.0, t * 400.0);
+        double const wave =
+            std::sin(2.0 * std::numbers::pi * 70.0 * t) + 0.4 * std::sin(2.0 * std::numbers::pi * 210.0 * t);
+        samples.push_back(static_cast<std::int16_t>(9000.0 * envelope * wave));
+    }
+    return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
+}
+
+// One second of the movers' rumble, looped while they move: a low tone
+// that wavers twice, every part a whole number of cycles so the loop does
+// not click.
+std::string rumble() {
+    constexpr int rate = 22050;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < rate; ++i) {
+        double const t = static_cast<double>(i) / rate;
+        double const waver = 0.7 + 0.3 * std::sin(2.0 * std::numbers::pi * 2.0 * t);
+        double const wave =
+            std::sin(2.0 * std::numbers::pi * 55.0 * t) + 0.3 * std::sin(2.0 * std::numbers::pi * 87.0 * t);
+        samples.push_back(static_cast<std::int16_t>(4000.0 * waver * wave));
+    }
+    return writers::wav_writer().set_format(1, rate).add_samples(samples).build();
+}
+
 // Eight seconds of a slow arpeggio (A minor, then F, C and G major), each
 // note a soft plucked tone: the demo's one music track.
 std::vector<std::int16_t> tune() {
@@ -223,6 +254,8 @@ void write_demo_episode(fs::path const& sources, fs::path const& container) {
                                     gradient(texture_size, ramp::teal), gradient(texture_size, ramp::plum)}));
     gob.add("sound\\dm_hum.wav", hum());
     gob.add("sound\\dm_whirr.wav", whirr());
+    gob.add("sound\\dm_clunk.wav", clunk());
+    gob.add("sound\\dm_rumble.wav", rumble());
 
     fs::create_directories(container.parent_path());
     gob.write(container);
