@@ -37,8 +37,8 @@ struct material_flag {
 };
 
 constexpr material_flag surface_materials[] = {
-    {0x10000, standing_material_type::metal},   {0x80000, standing_material_type::earth},
-    {0x40000, standing_material_type::puddle},  {0x20000, standing_material_type::water},
+    {0x10000, standing_material_type::metal},       {0x80000, standing_material_type::earth},
+    {0x40000, standing_material_type::puddle},      {0x20000, standing_material_type::water},
     {0x100000, standing_material_type::deep_water},
 };
 
@@ -143,7 +143,8 @@ void character_controller_aspect::update(utility::time time, utility::entity_id 
     }
 }
 
-void character_controller_aspect::update_standing(utility::entity_id id, components::thing& thing, double dt) {
+void character_controller_aspect::update_standing(utility::entity_id id, components::thing& thing,
+                                                  double dt) {
     auto const g = run_walking_sweep(id, thing, dt);
     if (!g) {
         set_is_falling(id, thing);
@@ -174,8 +175,9 @@ void character_controller_aspect::update_standing(utility::entity_id id, compone
         }
     }
     vector const offset = thing.model3d != nullptr ? thing.model3d->insert_offset : vector();
-    vector const target = (thing.physflags & crouching) != 0 ? g->position + unit(offset) * (thing.size + 0.01f)
-                                                             : g->position + offset;
+    vector const target = (thing.physflags & crouching) != 0
+                              ? g->position + unit(offset) * (thing.size + 0.01f)
+                              : g->position + offset;
     vector const velocity = (target - thing.position) * 20.0f + along;
     // A thrust or surface thrust that is not a number stops the character.
     thing.vel = finite(velocity) ? velocity : vector();
@@ -196,9 +198,8 @@ void character_controller_aspect::update_falling(utility::entity_id id, componen
     }
 }
 
-std::optional<physics::contact> character_controller_aspect::sweep(utility::entity_id id,
-                                                                   components::thing& thing,
-                                                                   vector const& reach) {
+std::optional<physics::contact>
+character_controller_aspect::sweep(utility::entity_id id, components::thing& thing, vector const& reach) {
     if (thing.model3d == nullptr || !finite(thing.position) || !finite(reach)) {
         return {};
     }
@@ -206,19 +207,19 @@ std::optional<physics::contact> character_controller_aspect::sweep(utility::enti
     return physics.segment_query(
         physics::segment(thing.position, thing.position - reach), thing.sector,
         [&physics, id](int surface) { return physics.surface_needs_collision_response(id, surface); },
-        [&physics, id](int other) { return other != id && physics.thing_needs_collision_response(id, other); });
+        [&physics, id](int other) {
+            return other != id && physics.thing_needs_collision_response(id, other);
+        });
 }
 
-std::optional<physics::contact> character_controller_aspect::run_walking_sweep(utility::entity_id id,
-                                                                               components::thing& thing,
-                                                                               double) {
+std::optional<physics::contact>
+character_controller_aspect::run_walking_sweep(utility::entity_id id, components::thing& thing, double) {
     vector const offset = thing.model3d != nullptr ? thing.model3d->insert_offset : vector();
     return sweep(id, thing, offset * 1.5f);
 }
 
-std::optional<physics::contact> character_controller_aspect::run_falling_sweep(utility::entity_id id,
-                                                                               components::thing& thing,
-                                                                               double) {
+std::optional<physics::contact>
+character_controller_aspect::run_falling_sweep(utility::entity_id id, components::thing& thing, double) {
     vector const offset = thing.model3d != nullptr ? thing.model3d->insert_offset : vector();
     return sweep(id, thing, (thing.physflags & crouching) != 0 ? unit(offset) * thing.size : offset);
 }
@@ -303,8 +304,9 @@ flags::standing_material_type character_controller_aspect::get_standing_material
 
 void character_controller_aspect::on_killed(utility::entity_id id, components::thing& thing,
                                             utility::entity_id killer) {
-    presenter.get_scripts().send_message_to_linked(cog::message_id::killed, id, flags::message_type::thing, killer,
-                                                   flags::message_type::thing, zero, zero, zero, zero);
+    presenter.get_scripts().send_message_to_linked(cog::message_id::killed, id, flags::message_type::thing,
+                                                   killer, flags::message_type::thing, zero, zero, zero,
+                                                   zero);
     thing.type = thing_type::corpse;
 }
 

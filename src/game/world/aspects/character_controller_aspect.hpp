@@ -41,7 +41,8 @@ public:
     character_controller_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::character&, components::thing& thing) override;
+    void update(utility::time time, utility::entity_id id, components::character&,
+                components::thing& thing) override;
 
     void update_standing(utility::entity_id id, components::thing& thing, double dt);
     void update_falling(utility::entity_id id, components::thing& thing, double dt);
@@ -54,9 +55,11 @@ public:
     // Attaches the character to a floor surface or a thing that can be
     // stood on, with "entered" and the new standing material; anything else
     // makes it fall and gives false. The land forms also announce landing.
-    bool step_on_surface(utility::entity_id id, components::thing& thing, unsigned int surface, contact const& c);
+    bool step_on_surface(utility::entity_id id, components::thing& thing, unsigned int surface,
+                         contact const& c);
     bool step_on_thing(utility::entity_id id, components::thing& thing, int other, contact const& c);
-    bool land_on_surface(utility::entity_id id, components::thing& thing, unsigned int surface, contact const& c);
+    bool land_on_surface(utility::entity_id id, components::thing& thing, unsigned int surface,
+                         contact const& c);
     bool land_on_thing(utility::entity_id id, components::thing& thing, int other, contact const& c);
 
     void set_is_falling(utility::entity_id id, components::thing& thing);
@@ -66,7 +69,8 @@ public:
 
 private:
     std::optional<contact> sweep(utility::entity_id id, components::thing& thing, vector const& reach);
-    void send(cog::message_id message, int sender, flags::message_type sender_type, utility::entity_id source);
+    void send(cog::message_id message, int sender, flags::message_type sender_type,
+              utility::entity_id source);
 
     level_presenter& presenter;
 };

@@ -42,10 +42,11 @@ protected:
         w.add_file("mat/plain.mat", tolm::writers::mat_writer().set_type(1).build());
         w.add_file("3do/walker.3do", walker);
         w.add_file("3do/slab.3do", tolm::test::triangle_model("plain.mat"));
-        w.add_cog("ground.cog", tracing_cog({"entered", "exited", "killed"},
-                                            "surface floor linkid=1 mask=0xfff\nthing step linkid=2 mask=0xfff\n"
-                                            "thing shelf linkid=3 mask=0xfff\nthing lift linkid=4 mask=0xfff\n"
-                                            "thing walker linkid=5 mask=0xfff\n"));
+        w.add_cog("ground.cog",
+                  tracing_cog({"entered", "exited", "killed"},
+                              "surface floor linkid=1 mask=0xfff\nthing step linkid=2 mask=0xfff\n"
+                              "thing shelf linkid=3 mask=0xfff\nthing lift linkid=4 mask=0xfff\n"
+                              "thing walker linkid=5 mask=0xfff\n"));
     }
 
     void start(vec3 const& at) {
@@ -137,7 +138,8 @@ TEST_F(character_controller_test, an_actor_walks_up_a_step_and_down_again_withou
                                       "entered to 0 from thing 1 by thing 0 link 2",
                                       "entered to 0 from surface 2 by thing 0 link 1"}))
         << "what it steps off hears nothing";
-    EXPECT_EQ(log, (lines{"material 2 after 1", "landed after 1", "material 1 after 2", "material 2 after 3"}));
+    EXPECT_EQ(log,
+              (lines{"material 2 after 1", "landed after 1", "material 1 after 2", "material 2 after 3"}));
 }
 
 TEST_F(character_controller_test, an_actor_walking_off_a_ledge_falls_and_lands) {

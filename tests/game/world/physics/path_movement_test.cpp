@@ -170,7 +170,8 @@ TEST_F(path_movement_test, pause_holds_a_moving_door_and_resume_goes_on_from_the
     w.step(10);
     EXPECT_EQ(w.thing(0).position, held);
     p.path_move_resume({0, w.thing(0)});
-    vec3 const lent = w.presenter().get_physics().get_thing_path_moving_point_velocity(0, vec3(1, 1.05f, 0.7f));
+    vec3 const lent =
+        w.presenter().get_physics().get_thing_path_moving_point_velocity(0, vec3(1, 1.05f, 0.7f));
     EXPECT_NEAR(lent.z(), 0.8f, 0.05f) << "its points rise at its speed";
     w.step(10);
     EXPECT_NEAR(w.thing(0).position.z(), held.z() + 0.8f * 10 * 0.016f, 1e-3f);
@@ -299,7 +300,8 @@ TEST(path_movement_sound_test, a_door_starts_loops_and_stops_its_class_sounds) {
     }
     auto const heard = [&] {
         std::vector<std::string> all;
-        for (auto const& tie : w.model().ecs.find_component<tolm::game::world::sounds::components::thing_sound>(0)) {
+        for (auto const& tie :
+             w.model().ecs.find_component<tolm::game::world::sounds::components::thing_sound>(0)) {
             if (auto const* const s = w.sound(tie.value.sound); s != nullptr && s->stop_delay <= 0.0f) {
                 all.push_back(names[s->audio.getBuffer()]);
             }
