@@ -205,6 +205,27 @@ TEST_F(level_view_test, a_translucent_adjoin_blends_at_half_and_a_script_cel_pic
     }
 }
 
+TEST_F(level_view_test, sky_surfaces_show_their_material_through_the_sky_shaders_under_the_tint) {
+    give(12, red_material);
+    start(3);
+    auto& model = world->model();
+    for (auto const& [flag, expected] : {std::pair{0x200u, rgb{255, 0, 0}}, {0x400u, rgb{255, 0, 0}}}) {
+        model.surfaces[12].surface_flags = flag;
+        model.sectors[0].tint = {0, 0, 0};
+        draw();
+        EXPECT_EQ(pixel(), expected) << flag;
+        // Skies are not lit by their sector, but tinted with the scene.
+        model.sectors[2].extra_light = 0.0f;
+        model.sectors[0].tint = {0, 1, 0};
+        draw();
+        EXPECT_EQ(pixel(), (rgb{0, 0, 0})) << flag;
+        model.sectors[0].tint = {1, 0, 0};
+        draw();
+        EXPECT_EQ(pixel(), expected) << flag;
+        model.sectors[2].extra_light = 1.0f;
+    }
+}
+
 TEST_F(level_view_test, adjoins_and_skies_are_collected_and_translucent_surfaces_sorted_far_first) {
     start(3);
     auto& model = world->model();
