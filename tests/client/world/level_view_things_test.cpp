@@ -135,6 +135,38 @@ TEST_F(level_view_things_test, a_sighted_handler_may_create_and_destroy_things_d
     }
 }
 
+TEST_F(level_view_things_test, a_saber_is_drawn_at_its_joint_only_with_both_materials) {
+    // Joint 3 is the square's one node; the blade runs along its +y, to the
+    // camera's left, and beyond the square's edge shows its base material.
+    world->add_file("misc/pup/hand.pup", "joints\n3=0\nend\n");
+    level.templates.push_back("fencer none model3d=square.3do puppet=hand.pup");
+    level.things = {"fencer 4 1 1 0 0 0 1"};
+    start(3);
+    auto& fencer = world->thing(0);
+    ASSERT_NE(fencer.puppet, nullptr);
+    auto const& materials = world->model().level.materials;
+    fencer.saber_extension = 1.0f;
+    fencer.saber_base_radius = 0.2f;
+    fencer.saber_tip_radius = 0.1f;
+    // (4, 1.75, 1) from (1, 1, 1): 0.25 of the way to the left edge's 0.7.
+    int const blade = size / 2 - static_cast<int>(0.25f / 0.7002075f * size / 2);
+    struct row {
+        int flags;
+        tolm::content::assets::material const* tip;
+        rgb expected;
+    };
+    for (auto const& [flags, tip, expected] :
+         {row{0x1, std::get<0>(materials[red_material]), {0, 0, 255}}, row{0x1, nullptr, {0, 0, 0}},
+          row{0x0, std::get<0>(materials[red_material]), {0, 0, 0}}}) {
+        fencer.saber_flags = flags;
+        fencer.saber_tip_material = tip;
+        fencer.saber_base_material = std::get<0>(materials[blue_material]);
+        draw();
+        EXPECT_EQ(pixel(blade, size / 2), expected) << flags;
+        EXPECT_EQ(pixel(), (rgb{0, 255, 0}));
+    }
+}
+
 TEST_F(level_view_things_test, a_camera_without_a_view_yet_is_seen_from_its_focus_things_eye) {
     level.things = {"lamp 1 1 1 0 -90 0 0"};
     start(3);
