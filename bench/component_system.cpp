@@ -176,6 +176,7 @@ struct sparse_world {
 };
 
 void populate(sparse_world& w) {
+    w.free_ids.reserve(entity_count);
     for (int i = 0; i < entity_count; ++i) {
         int const e = w.make_entity();
         w.positions.emplace(e, position(float(i)));

@@ -74,10 +74,16 @@ private:
     event_bus_handler_container_impl<T>& get_handlers() {
         static_assert(std::is_same_v<std::remove_cv_t<decltype(T::type_id)>, std::uint32_t>,
                       "an event type declares a 32-bit unsigned type_id");
+        // The lists are never removed, so the one found last stays valid.
+        if (last_container != nullptr && last_type == T::type_id) [[likely]] {
+            return static_cast<event_bus_handler_container_impl<T>&>(*last_container);
+        }
         auto& container = handlers[T::type_id];
         if (container == nullptr) {
             container = std::make_unique<event_bus_handler_container_impl<T>>();
         }
+        last_type = T::type_id;
+        last_container = container.get();
         return static_cast<event_bus_handler_container_impl<T>&>(*container);
     }
 
@@ -101,6 +107,8 @@ private:
 
     event_bus* parent = nullptr;
     std::unordered_map<std::uint32_t, std::unique_ptr<event_bus_handler_container>> handlers;
+    std::uint32_t last_type = 0;
+    event_bus_handler_container* last_container = nullptr;
     std::vector<event_bus*> children;
     std::vector<event_bus*> child_snapshot;
 };

@@ -52,9 +52,12 @@ public:
     private:
         friend class pool;
 
-        // Raw storage: a value lives here only while the slot is used.
-        alignas(T) std::byte storage[sizeof(T)];
-        element* next_free;
+        // Raw storage: a value lives here only while the slot is used; a
+        // free slot keeps the next free one there instead.
+        union {
+            alignas(T) std::byte storage[sizeof(T)];
+            element* next_free;
+        };
         int index;
         bool used;
     };
