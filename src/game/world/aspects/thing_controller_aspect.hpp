@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/utility/component_system.hpp"
+#include "base/utility/entity_id.hpp"
 #include "base/utility/inner_join_aspect.hpp"
 #include "game/world/components/thing.hpp"
 
@@ -10,18 +11,23 @@ class level_presenter;
 
 namespace tolm::game::world::aspects {
 
-// Ages things and ends those whose lifetime ran out; reacts to touches. Its behaviour comes with the
-// controllers.
+// Ages every thing and queues those whose lifetime has run out for
+// destruction; tells the linked cogs when things touch surfaces or other
+// things ("touched").
 class thing_controller_aspect : public utility::inner_join_aspect<components::thing> {
 public:
-    thing_controller_aspect(utility::component_system& cs, level_presenter& presenter)
-        : inner_join_aspect(cs), presenter(presenter) {}
+    thing_controller_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time, utility::entity_id, components::thing&) override {}
+    void update(utility::time time, utility::entity_id id, components::thing& thing) override;
+
+    // "touched" to the surface's cogs, from the surface, by the thing.
+    void on_touched_surface(utility::entity_id thing, int surface);
+    // "touched" to the thing's cogs, from the thing, by the other.
+    void on_touched_thing(utility::entity_id thing, utility::entity_id other);
 
 private:
-    [[maybe_unused]] level_presenter& presenter;
+    level_presenter& presenter;
 };
 
 } // namespace tolm::game::world::aspects
