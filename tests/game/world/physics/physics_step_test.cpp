@@ -267,13 +267,21 @@ TEST_F(physics_step_test, a_weapon_stops_at_its_first_contact_and_keeps_its_velo
     start(1, {"dart 1.99 1 1 0 0 0 0", "dart 1 1 1 0 0 0 0", "plate 1.05 1 1 0 0 0 0"});
     w.thing(0).vel = vec3(5, 0, 0);
     w.thing(1).vel = vec3(0.5f, 0, 0);
+    // The darts are seen as the touches leave them: the weapon controller
+    // removes a dart that hit something at the end of the step.
+    vec3 wall_dart_position, wall_dart_vel, other_dart_position;
+    w.model().ecs.bus.add_handler<events::touched_thing>([&](events::touched_thing&) {
+        other_dart_position = w.thing(1).position;
+        wall_dart_position = w.thing(0).position;
+        wall_dart_vel = w.thing(0).vel;
+    });
     step(1);
-    EXPECT_EQ(w.thing(0).position, vec3(1.99f, 1, 1)) << "against the wall it does not move";
-    EXPECT_EQ(w.thing(0).vel, vec3(5, 0, 0));
+    EXPECT_EQ(wall_dart_position, vec3(1.99f, 1, 1)) << "against the wall it does not move";
+    EXPECT_EQ(wall_dart_vel, vec3(5, 0, 0));
     EXPECT_EQ(surfaces, (pairs{{0, 0}}));
     // The second dart passes through the actor, colliding with nothing,
     // but the pair still touches.
-    EXPECT_GT(w.thing(1).position.x(), 1.0f);
+    EXPECT_GT(other_dart_position.x(), 1.0f);
     EXPECT_EQ(things_touched, (pairs{{1, 2}, {2, 1}}));
 }
 
