@@ -49,7 +49,8 @@ std::string puppet_text() {
 }
 
 // A walker (thing 0) in room 0 and a second room whose sector gets flag 0x2
-// when a test asks for it. Physics leaves the walker alone.
+// when a test asks for it. Physics and the character controller leave the
+// walker (a cog-type thing) alone.
 class puppet_animation_test : public ::testing::Test {
 protected:
     puppet_animation_test() {
@@ -60,7 +61,7 @@ protected:
         w.add_file("misc/pup/walker.pup", puppet_text());
         level_text level;
         level.rooms = 2;
-        level.templates = {"walker none type=actor move=none puppet=walker.pup",
+        level.templates = {"walker none type=cog move=none puppet=walker.pup",
                            "plain none type=actor move=none"};
         level.things = {"walker 1 1 0.5 0 0 0 0", "plain 3 1 0.5 0 0 0 1"};
         w.start(level.build());
