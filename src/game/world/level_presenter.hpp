@@ -15,9 +15,11 @@
 #include "game/content/flags/damage_flag.hpp"
 #include "game/content/flags/geometry_mode.hpp"
 #include "game/world/level_place.hpp"
+#include "game/world/physics/contact.hpp"
 #include "game/world/physics/queries.hpp"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -219,6 +221,9 @@ public:
 private:
     // Sets the thing's sector and files it under that sector.
     void move_to_sector(int id, components::thing& t, int sector);
+    // The nearest linked surface or thing other than the player within half
+    // a look vector of the current view.
+    std::optional<physics::contact> trace_in_front();
     void send_sector_message(cog::message_id message, int sector, int thing);
     void send_surface_message(cog::message_id message, int surface, int thing);
 

@@ -9,10 +9,9 @@
 // final names, result kinds and arguments already; their operations are
 // stubs that do nothing and return the verb's failure value (-1, 0, 0.0,
 // false, the zero vector, or nothing). They are, by presenter:
-// - camera: all but getprimaryfocus and setcamerafocus;
 // - inventory: all.
-// Every verb of the level presenter works, and so do the level scripts',
-// sounds' and keys' verbs.
+// Every verb of the level presenter works, and so do the camera's, level
+// scripts', sounds' and keys' verbs.
 #include "game/world/animations/animation_presenter.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/inventory/inventory_presenter.hpp"

@@ -37,12 +37,15 @@ public:
     int get_camera_state_flags();
     void set_camera_state_flags(int flags);
     int get_current_camera();
+    // Nothing for a camera number other than 0 and 1.
     void set_current_camera(int camera);
     // -1 for a camera number other than 0 and 1.
     utility::entity_id get_primary_focus(int camera);
     // Nothing for a camera number other than 0 and 1.
     void set_camera_focus(int camera, int thing);
     void set_pov_shake(vector const& position, vector const& angle, float position_rate, float angle_rate);
+    // A negative model clears the view model; one that names no model
+    // changes nothing.
     void jk_set_pov_model(int player, int model);
     void jk_set_waggle(int player, vector const& waggle, float speed);
     int jk_play_pov_key(int player, int key, int priority, int flags);
@@ -51,7 +54,7 @@ public:
     static void register_verbs(cog::verbs::verb_table& verbs, level_state& state);
 
 private:
-    [[maybe_unused]] level_presenter& presenter;
+    level_presenter& presenter;
     level_model* model = nullptr;
     camera_model* cameras = nullptr;
     // Scratch of the view's sector walk.
