@@ -138,6 +138,7 @@ public:
     math::box<2, int> const& get_view_box() const { return view_size; }
 
     sf::Window& get_window() { return window; }
+    window_input& get_window_input() { return *input; }
     utility::event_bus& get_event_bus() { return root_bus; }
     content::content_manager& get_content_manager() { return content; }
 

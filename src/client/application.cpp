@@ -26,6 +26,14 @@ application::application(content::vfs::virtual_file_system& file_system, diagnos
       mapper(*this), episode_name(std::move(episode_name)), level_name(std::move(level_name)),
       file_system(file_system), report(report) {}
 
+application::application(content::vfs::virtual_file_system& file_system, diagnostics::report& report,
+                         std::string episode_name, std::string level_name, frame_clock& clock,
+                         window_input& input)
+    : tolm::application<view_layer, application_presenter, presenter_mapper>(report, file_system, mapper, clock,
+                                                                             input),
+      mapper(*this), episode_name(std::move(episode_name)), level_name(std::move(level_name)),
+      file_system(file_system), report(report) {}
+
 application::~application() = default;
 
 void application::startup(utility::event_bus& bus, content::content_manager& content) {

@@ -32,6 +32,10 @@ class application : public tolm::application<view_layer, application_presenter, 
 public:
     application(content::vfs::virtual_file_system& file_system, diagnostics::report& report,
                 std::string episode_name, std::string level_name);
+    // With a clock and a window input of the caller's, which outlive the
+    // application.
+    application(content::vfs::virtual_file_system& file_system, diagnostics::report& report,
+                std::string episode_name, std::string level_name, frame_clock& clock, window_input& input);
     ~application() override;
 
     // Start-up in its fixed order: the print handler, the views, the verbs,

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,12 +89,23 @@ public:
     }
     math::vector<2, int> get_mouse_position(sf::Window const&) const override { return mouse_position; }
     void set_mouse_cursor_visible(sf::Window&, bool visible) override { cursor_visible.push_back(visible); }
+    // The cursor goes where it is put.
+    void set_mouse_position(sf::Window&, math::vector<2, int> const& position) override {
+        mouse_position = position;
+        placed.push_back(position);
+    }
+    bool is_key_pressed(int key) const override { return keys.count(key) != 0; }
+    bool is_mouse_button_pressed(int button) const override { return buttons.count(button) != 0; }
 
     // The iteration now running: its events have been polled.
     int current_iteration() const { return iteration - 1; }
 
     int iteration = 0;
     std::vector<bool> cursor_visible;
+    std::vector<math::vector<2, int>> placed;
+    // The keys and buttons held.
+    std::set<int> keys;
+    std::set<int> buttons;
 
 private:
     bool polling = false;
