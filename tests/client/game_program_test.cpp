@@ -11,6 +11,7 @@
 #include <boost/process.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -197,7 +198,7 @@ TEST_F(game_program_test, without_a_matching_episode_the_level_is_looked_up_in_t
 
 // The demo as scripts/play runs it without a display: scripts/play-drive in
 // an X server of its own (so that no other test's window takes its input)
-// starts the game in the demo's folder, walks with key presses, takes a
+// starts the game in the demo's folder, walks and activates with key presses, takes a
 // screenshot, ends the run and exits with the game's status.
 class demo_drive_test : public game_program_test {
 protected:
@@ -244,6 +245,14 @@ TEST_F(demo_drive_test, the_demo_level_greets_counts_its_timers_and_ends_with_it
         if (!boost::algorithm::starts_with(line, "screenshot: ")) {
             printed.push_back(line);
         }
+    }
+    // Pressing E at the start activates the switch in front, which answers;
+    // the two lines come in this order among the other prints.
+    std::vector<std::string> const switched = {"ACTIVATE THING: 7", "The switch clicks"};
+    auto const at = std::search(printed.begin(), printed.end(), switched.begin(), switched.end());
+    EXPECT_NE(at, printed.end()) << result.out;
+    if (at != printed.end()) {
+        printed.erase(at, at + 2);
     }
     // The run lasts a few seconds: the greeting, then at least the first of
     // the three one-second ticks, in order.
