@@ -191,6 +191,7 @@ TEST_F(level_view_things_test, the_first_person_model_is_drawn_over_the_scene_at
     auto& cameras = world->model().camera_model;
     cameras.pov_model = world->thing(1).model3d;
     cameras.current.hidden_thing = player;
+    cameras.current.draw_pov_model = false;
     draw();
     EXPECT_EQ(pixel(), (rgb{0, 0, 255}));
     cameras.current.draw_pov_model = true;

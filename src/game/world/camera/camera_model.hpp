@@ -23,8 +23,9 @@ struct camera_state {
 // The view that the current camera computed in the last step.
 struct current_camera_state {
     math::vector<3, float> position{};
-    math::vector<3, float> look{0.0f, 1.0f, 0.0f};
-    math::vector<3, float> up{0.0f, 0.0f, 1.0f};
+    // Zero until a view is computed: the level view then sees from the focus.
+    math::vector<3, float> look{};
+    math::vector<3, float> up{};
     int sector = 0;
     utility::entity_id hidden_thing = -1;
     bool draw_pov_model = false;

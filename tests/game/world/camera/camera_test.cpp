@@ -180,7 +180,9 @@ TEST_F(camera_test, a_focus_that_is_destroyed_or_missing_keeps_the_last_view) {
     auto const& v = empty.model().camera_model.current;
     EXPECT_EQ(empty.presenter().get_camera().get_primary_focus(0), -1);
     EXPECT_EQ(v.hidden_thing, -1);
-    expect_near(v.look, vec3(0, 1, 0), "look");
+    // No view computed: the look stays zero, for the level view to see from
+    // the focus thing instead.
+    expect_near(v.look, vec3(), "look");
     expect_near(v.pov_model_offset, vec3(), "no waggle");
 }
 
