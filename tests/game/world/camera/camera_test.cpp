@@ -1,5 +1,7 @@
 #include "game/world/camera/camera_model.hpp"
 #include "game/world/camera/camera_presenter.hpp"
+#include "game/world/keys/key_assets.hpp"
+#include "game/world/keys/key_model.hpp"
 #include "game/world/level_model.hpp"
 #include "game/world/level_world.hpp"
 
@@ -256,6 +258,27 @@ TEST_F(camera_test, scripts_reach_the_camera_through_its_verbs) {
     EXPECT_NEAR(cameras().cameras[0].angle_shake.x(), 5.0f, 0.1f);
     expect_near(cameras().waggle, vec3(1, 1, 1), "waggle");
     EXPECT_EQ(cameras().waggle_speed, 2.0f);
+}
+
+TEST_F(camera_test, the_view_models_keys_play_on_its_own_mix_and_a_new_model_stops_them) {
+    w.add_file("3do/key/turn.key", tolm::game::testing::turning_key)
+        .add_file("3do/five.3do", tolm::game::testing::five_node_model)
+        .add_cog("pov.cog", "symbols\nmessage startup\nkeyframe spin=turn.key local\n"
+                            "model hands=five.3do local\nend\ncode\nstartup:\n"
+                            "    jksetpovmodel(0, hands);\n    printint(jkplaypovkey(0, spin, 1, 0));\n"
+                            "    return;\nend\n");
+    level.cogs = {"pov.cog"};
+    start("walker 1 1 1 0 0 0 0");
+    ASSERT_NE(cameras().pov_model, nullptr);
+    ASSERT_EQ(w.lines().size(), 1u);
+    int const key = std::stoi(w.lines()[0]);
+    auto const* state = w.model().key_model.find_key(key);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->mix, cameras().pov_key_mix);
+
+    camera().jk_set_pov_model(-1, -1);
+    EXPECT_EQ(cameras().pov_model, nullptr);
+    EXPECT_EQ(w.model().key_model.find_key(key), nullptr) << "stopped with the model";
 }
 
 } // namespace
