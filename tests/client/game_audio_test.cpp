@@ -2,17 +2,14 @@
 // library's wave-file backend, chosen through a configuration file given to
 // the run, writes what the program mixes to a file, read back here.
 #include "data_folder.hpp"
+#include "support/wave_output.hpp"
 #include "support/x_display.hpp"
 #include "writers/wav_writer.hpp"
 
-#include <SFML/Audio/InputSoundFile.hpp>
-#include <boost/filesystem/fstream.hpp>
 #include <boost/process.hpp>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,21 +18,6 @@ namespace {
 
 namespace bp = boost::process;
 namespace fs = boost::filesystem;
-
-// The largest sample of a wave file, or -1 when it does not read.
-int loudest(fs::path const& file) {
-    sf::InputSoundFile input;
-    if (!input.openFromFile(file.string())) {
-        return -1;
-    }
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(input.getSampleCount()));
-    samples.resize(static_cast<std::size_t>(input.read(samples.data(), samples.size())));
-    int peak = 0;
-    for (sf::Int16 const s : samples) {
-        peak = std::max(peak, std::abs(int(s)));
-    }
-    return samples.empty() ? -1 : peak;
-}
 
 // Half a second of a square wave of 441 Hz.
 std::string tone() {
@@ -72,10 +54,7 @@ TEST_P(game_audio_test, what_the_level_plays_is_mixed_into_the_output) {
                                      .add("sound\\tone.wav", tone()));
     fs::path const output = data.path() / "mixed.wav";
     fs::path const conf = data.path() / "audio.conf";
-    // Without dither a mix of nothing is all zeros.
-    fs::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\n"
-                          "frequency = 22050\ndither = false\n[wave]\nfile = "
-                       << output.string() << "\n";
+    tolm::test::write_wave_output_conf(conf, output);
 
     bp::environment environment = boost::this_process::environment();
     environment["ALSOFT_DRIVERS"] = "wave";
@@ -94,7 +73,7 @@ TEST_P(game_audio_test, what_the_level_plays_is_mixed_into_the_output) {
     }
     EXPECT_EQ(child.exit_code(), 0);
 
-    int const peak = loudest(output);
+    int const peak = tolm::test::loudest(output);
     if (c.heard) {
         EXPECT_GT(peak, 1000);
     } else {

@@ -2,17 +2,15 @@
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "sound_world.hpp"
+#include "support/wave_output.hpp"
 
-#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/System/Sleep.hpp>
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -55,21 +53,6 @@ TEST(sound_output_child, plays_its_case) {
     }
 }
 
-// The largest sample of a wave file, or -1 when it does not read.
-int loudest(fs::path const& file) {
-    sf::InputSoundFile input;
-    if (!input.openFromFile(file.string())) {
-        return -1;
-    }
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(input.getSampleCount()));
-    samples.resize(static_cast<std::size_t>(input.read(samples.data(), samples.size())));
-    int peak = 0;
-    for (sf::Int16 const s : samples) {
-        peak = std::max(peak, std::abs(int(s)));
-    }
-    return samples.empty() ? -1 : peak;
-}
-
 TEST(sound_output, a_played_sound_and_music_reach_the_audio_output) {
     fs::path const folder = fs::temp_directory_path() / fs::unique_path("tolm-wave-%%%%-%%%%");
     fs::create_directories(folder);
@@ -77,11 +60,8 @@ TEST(sound_output, a_played_sound_and_music_reach_the_audio_output) {
 
     std::vector<pid_t> children;
     for (auto const& c : cases) {
-        // Without dither a mix of nothing is all zeros.
         fs::path const conf = folder / (c + ".conf");
-        fs::ofstream(conf) << "[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\n"
-                              "frequency = 22050\ndither = false\n[wave]\nfile = "
-                           << (folder / (c + ".wav")).string() << "\n";
+        tolm::test::write_wave_output_conf(conf, folder / (c + ".wav"));
 
         std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf.string(),
                                         std::string(child_case) + "=" + c};
@@ -108,9 +88,9 @@ TEST(sound_output, a_played_sound_and_music_reach_the_audio_output) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cases[i];
     }
 
-    EXPECT_GT(loudest(folder / "sound.wav"), 1000);
-    EXPECT_GT(loudest(folder / "music.wav"), 1000);
-    EXPECT_EQ(loudest(folder / "silence.wav"), 0);
+    EXPECT_GT(tolm::test::loudest(folder / "sound.wav"), 1000);
+    EXPECT_GT(tolm::test::loudest(folder / "music.wav"), 1000);
+    EXPECT_EQ(tolm::test::loudest(folder / "silence.wav"), 0);
     fs::remove_all(folder);
 }
 
