@@ -50,6 +50,27 @@ vector unit_or(vector const& d, float length, vector const& fallback) {
     return std::isnormal(length) ? d / length : fallback;
 }
 
+// A point found on a surface, as the sphere touches it: the offset from the
+// point to the centre and its length. Nothing when no point was found or the
+// point lies beyond the radius (or the length is not a number).
+struct sphere_touch {
+    vector point;
+    vector offset;
+    float distance;
+};
+
+utility::maybe<sphere_touch> touch_of(physics::sphere const& sphere, utility::maybe<vector> const& p) {
+    if (!p) {
+        return {};
+    }
+    vector const d = sphere.centre - p.get_value();
+    float const dist = math::length(d);
+    if (!(dist <= sphere.radius)) {
+        return {};
+    }
+    return sphere_touch{p.get_value(), d, dist};
+}
+
 bool moves_by_contacts(components::thing const& t) {
     bool const type = t.type == thing_type::actor || t.type == thing_type::weapon ||
                       t.type == thing_type::corpse || t.type == thing_type::player;
@@ -407,17 +428,13 @@ void physics_presenter::physics_find_sector_resting_manifolds(physics::sphere co
                 continue;
             }
             auto const& surface = model->surfaces[static_cast<std::size_t>(i)];
-            auto const p = bounded_closest_point_on_surface(sphere.centre, model->level, surface, sphere.radius);
-            if (!p) {
+            auto const touch = touch_of(
+                sphere, bounded_closest_point_on_surface(sphere.centre, model->level, surface, sphere.radius));
+            if (!touch) {
                 continue;
             }
-            vector const d = sphere.centre - p.get_value();
-            float const dist = math::length(d);
-            if (!(dist <= sphere.radius)) {
-                continue;
-            }
-            contact c(p.get_value(), unit_or(d, dist, surface.normal),
-                      surface.normal * push_of(sphere.radius, dist));
+            auto const& [point, d, dist] = touch.get_value();
+            contact c(point, unit_or(d, dist, surface.normal), surface.normal * push_of(sphere.radius, dist));
             c.surface = i;
             contacts.push_back(c);
             touched_surfaces.emplace(thing, i);
@@ -607,20 +624,17 @@ std::optional<contact> physics_presenter::segment_query(segment const& s, int st
 void physics_node_visitor::visit_mesh(content::assets::model const& model, int mesh, int) {
     auto const& m = model.geosets.front().meshes[static_cast<std::size_t>(mesh)];
     for (auto const& face : m.faces) {
-        auto const p = bounded_closest_point_on_surface(sphere.centre, m, face, current, sphere.radius);
-        if (!p) {
-            continue;
-        }
-        vector const d = sphere.centre - p.get_value();
-        float const dist = math::length(d);
-        if (!(dist <= sphere.radius)) {
+        auto const touch =
+            touch_of(sphere, bounded_closest_point_on_surface(sphere.centre, m, face, current, sphere.radius));
+        if (!touch) {
             continue;
         }
         if (needs_response) {
+            auto const& [point, d, dist] = touch.get_value();
             vector const normal = placed_normal(current, face.normal);
-            contact c(p.get_value(), unit_or(d, dist, unit_or(normal, math::length(normal), vector(0, 0, 1))),
+            contact c(point, unit_or(d, dist, unit_or(normal, math::length(normal), vector(0, 0, 1))),
                       normal * push_of(sphere.radius, dist) +
-                          presenter.get_thing_path_moving_point_velocity(owner, p.get_value()));
+                          presenter.get_thing_path_moving_point_velocity(owner, point));
             c.thing = owner;
             contacts.push_back(c);
         }
