@@ -127,13 +127,17 @@ utility::entity_id sound_presenter::make_sound(content::assets::sound const& ass
     return entity;
 }
 
-utility::entity_id sound_presenter::play_sound_local(int sound, float volume, float panning,
-                                                     sound_flags flags) {
+utility::entity_id sound_presenter::make_sound(int sound, float volume, sound_flags flags) {
     auto const* asset = find_sound(sound);
     if (asset == nullptr) {
         return -1;
     }
-    utility::entity_id const entity = make_sound(*asset, volume, flags);
+    return make_sound(*asset, volume, flags);
+}
+
+utility::entity_id sound_presenter::play_sound_local(int sound, float volume, float panning,
+                                                     sound_flags flags) {
+    utility::entity_id const entity = make_sound(sound, volume, flags);
     if (entity == -1) {
         return -1;
     }
@@ -147,11 +151,7 @@ utility::entity_id sound_presenter::play_sound_local(int sound, float volume, fl
 
 utility::entity_id sound_presenter::play_sound_pos(int sound, vector position, float volume, float min_radius,
                                                    float max_radius, sound_flags flags) {
-    auto const* asset = find_sound(sound);
-    if (asset == nullptr) {
-        return -1;
-    }
-    utility::entity_id const entity = make_sound(*asset, volume, flags);
+    utility::entity_id const entity = make_sound(sound, volume, flags);
     if (entity == -1) {
         return -1;
     }

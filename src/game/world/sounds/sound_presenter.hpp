@@ -96,6 +96,9 @@ private:
     content::assets::sound const* find_sound(int id) const;
     // A new sound entity playing the asset, or -1 when too many live.
     utility::entity_id make_sound(content::assets::sound const& asset, float volume, sound_flags flags);
+    // A new sound entity playing the sound of an id, or -1 when the id names
+    // none or too many live.
+    utility::entity_id make_sound(int sound, float volume, sound_flags flags);
 
     content::content_manager& content;
     level_model* model = nullptr;
