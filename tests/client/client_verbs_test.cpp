@@ -1,6 +1,7 @@
 #include "client/client_verbs.hpp"
 #include "cog/scripts/script_presenter.hpp"
 #include "cog/verbs/verb_table.hpp"
+#include "support/verb_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stack>
 #include <string>
 #include <vector>
 
@@ -44,13 +44,7 @@ protected:
     client_verbs_test() { tolm::client::register_client_verbs(verbs, random); }
 
     value call(std::string const& name, std::vector<value> const& arguments) {
-        std::stack<value> stack;
-        for (auto const& a : arguments) {
-            stack.push(a);
-        }
-        value const result = verbs.get_verb(verbs.get_verb(name)).invoke(stack, nullptr);
-        EXPECT_TRUE(stack.empty()) << name;
-        return result;
+        return tolm::test::call_verb(verbs, name, arguments);
     }
 
     tolm::cog::verbs::verb_table verbs;

@@ -9,6 +9,7 @@
 #include "game/world/level_presenter.hpp"
 #include "game/world/level_world.hpp"
 #include "support/gl_context.hpp"
+#include "support/verb_call.hpp"
 #include "writers/mat_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <stack>
 #include <string>
 #include <vector>
 
@@ -70,14 +70,7 @@ protected:
 
     // Calls a verb of the run's table, as a script would.
     value call(std::string const& name, std::vector<value> const& arguments) {
-        std::stack<value> stack;
-        for (auto const& a : arguments) {
-            stack.push(a);
-        }
-        auto const& verb = w.state.verbs.get_verb(w.state.verbs.get_verb(name));
-        value result = verb.invoke(stack, nullptr);
-        EXPECT_TRUE(stack.empty()) << name;
-        return result;
+        return tolm::test::call_verb(w.state.verbs, name, arguments);
     }
 
     int call_int(std::string const& name, std::vector<value> const& arguments) {

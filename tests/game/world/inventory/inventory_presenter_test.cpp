@@ -4,13 +4,13 @@
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "game/world/level_world.hpp"
+#include "support/verb_call.hpp"
 
 #include <gtest/gtest.h>
 
 #include <boost/format.hpp>
 
 #include <limits>
-#include <stack>
 #include <string>
 #include <vector>
 
@@ -84,14 +84,7 @@ protected:
 
     // Calls a verb of the run's table with the arguments, as a script would.
     value call(std::string const& name, std::vector<value> const& arguments) {
-        std::stack<value> stack;
-        for (auto const& a : arguments) {
-            stack.push(a);
-        }
-        auto const& verb = w.state.verbs.get_verb(w.state.verbs.get_verb(name));
-        value result = verb.invoke(stack, nullptr);
-        EXPECT_TRUE(stack.empty()) << name;
-        return result;
+        return tolm::test::call_verb(w.state.verbs, name, arguments);
     }
 
     // "<message> to <instance> ref <sender reference> at <step>", for the
