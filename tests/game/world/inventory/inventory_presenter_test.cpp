@@ -4,6 +4,7 @@
 #include "game/world/level_model.hpp"
 #include "game/world/level_presenter.hpp"
 #include "game/world/level_world.hpp"
+#include "game/world/verb_script.hpp"
 #include "support/verb_call.hpp"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@
 
 namespace {
 
-using tolm::cog::vm::type;
 using tolm::cog::vm::value;
 using tolm::game::testing::level_text;
 using tolm::game::testing::level_world;
+using tolm::game::testing::show_value;
 using tolm::game::world::inventory::inventory_presenter;
 using lines = std::vector<std::string>;
 
@@ -110,22 +111,6 @@ protected:
     level_world w;
 };
 
-// A value as "kind:payload".
-std::string show(value const& v) {
-    switch (v.get_type()) {
-    case type::none:
-        return "void";
-    case type::integer:
-        return "int:" + std::to_string(static_cast<int>(v));
-    case type::floating:
-        return "float:" + std::to_string(static_cast<float>(v));
-    case type::boolean:
-        return static_cast<bool>(v) ? "bool:true" : "bool:false";
-    default:
-        return "other";
-    }
-}
-
 TEST_F(inventory_test, bin_verbs_keep_values_within_bounds_and_refuse_what_names_nothing) {
     start();
     struct row {
@@ -187,9 +172,9 @@ TEST_F(inventory_test, bin_verbs_keep_values_within_bounds_and_refuse_what_names
     for (auto const& r : rows) {
         std::string what = r.verb;
         for (auto const& a : r.arguments) {
-            what += " " + show(a);
+            what += " " + show_value(a);
         }
-        EXPECT_EQ(show(call(r.verb, r.arguments)), r.expected) << what;
+        EXPECT_EQ(show_value(call(r.verb, r.arguments)), r.expected) << what;
     }
     EXPECT_FLOAT_EQ(w.model().inventory_model.get_inventory(player).get_bin_cooldown(20), 2.5f);
 
@@ -221,15 +206,15 @@ TEST_F(inventory_test, weapons_are_numbered_over_the_weapon_bins) {
     for (row const r :
          {row{0, 1}, row{1, 2}, row{2, 3}, row{3, 4}, row{4, 5}, row{5, 5}, row{-1, 5}, row{int_max, 5}}) {
         call("setcurweapon", {player, r.n});
-        EXPECT_EQ(show(call("getcurweapon", {player})), "int:" + std::to_string(r.expected)) << r.n;
+        EXPECT_EQ(show_value(call("getcurweapon", {player})), "int:" + std::to_string(r.expected)) << r.n;
     }
     // Any number may be made current; weapon operations then refuse it.
     call("setcurinvweapon", {player, 77});
-    EXPECT_EQ(show(call("getcurinvweapon", {player})), "int:77");
+    EXPECT_EQ(show_value(call("getcurinvweapon", {player})), "int:77");
     call("activateweapon", {player, 0.1f, 1});
-    EXPECT_EQ(show(call("deactivateweapon", {player, 1})), "float:0.000000");
-    EXPECT_EQ(show(call("getcurweaponmode", {})), "int:-1");
-    EXPECT_EQ(show(call("getcurweapon", {actor})), "int:-1");
+    EXPECT_EQ(show_value(call("deactivateweapon", {player, 1})), "float:0");
+    EXPECT_EQ(show_value(call("getcurweaponmode", {})), "int:-1");
+    EXPECT_EQ(show_value(call("getcurweapon", {actor})), "int:-1");
     EXPECT_EQ(w.model().inventory_model.get_inventory(player).bins.count(77), 0u);
 }
 
@@ -305,8 +290,8 @@ TEST_F(inventory_test, a_mount_completes_when_its_wait_has_run_out) {
 TEST_F(inventory_test, autoselect_takes_the_highest_reply_among_the_weapons_held) {
     start();
     // No bins yet.
-    EXPECT_EQ(show(call("autoselectweapon", {player, 1})), "int:" + std::to_string(int_min));
-    EXPECT_EQ(show(call("autoselectweapon", {actor, 1})), "int:-1");
+    EXPECT_EQ(show_value(call("autoselectweapon", {player, 1})), "int:" + std::to_string(int_min));
+    EXPECT_EQ(show_value(call("autoselectweapon", {actor, 1})), "int:-1");
     EXPECT_TRUE(messages().empty());
 
     // Replies 5 (bin 1), 9 (bin 2) and 9 (bin 3): the later 9 wins. Bin 20
@@ -337,18 +322,18 @@ TEST_F(inventory_test, an_activated_weapon_fires_at_its_rate) {
     // A held weapon's idle time counts toward its first shot, which comes
     // at once.
     call("activateweapon", {player, 0.5f, 1});
-    EXPECT_EQ(show(call("getcurweaponmode", {})), "int:1");
+    EXPECT_EQ(show_value(call("getcurweaponmode", {})), "int:1");
     w.step(64);
     EXPECT_EQ(messages(), (lines{"fire to 1 ref 1 at 41", "fire to 1 ref 1 at 73"}));
     EXPECT_NEAR(static_cast<float>(call("deactivateweapon", {player, 1})), 1.024f, 1e-4f);
-    EXPECT_EQ(show(call("getcurweaponmode", {})), "int:-1");
+    EXPECT_EQ(show_value(call("getcurweaponmode", {})), "int:-1");
     w.step(40);
     EXPECT_TRUE(messages().empty());
 
     // A rate of 0 does not repeat, and a new rate takes over at once.
     call("activateweapon", {player, 0.0f, 0});
     w.step(10);
-    EXPECT_EQ(show(call("getcurweaponmode", {})), "int:-1");
+    EXPECT_EQ(show_value(call("getcurweaponmode", {})), "int:-1");
     call("changefirerate", {player, 0.0f});
     w.step(3);
     EXPECT_TRUE(messages().empty());
