@@ -37,6 +37,21 @@ private:
     std::streambuf* previous;
 };
 
+// The application over a data folder's "Test Episode", level "test.jkl",
+// with the standard output captured from before it starts.
+struct started_application {
+    started_application(tolm::test::data_folder const& data, tolm::diagnostics::stored_report& report)
+        : files(data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode",
+                report),
+          app(files, report, "Test Episode", "test.jkl") {
+        tolm::test::pin_gl_driver();
+    }
+
+    tolm::content::vfs::virtual_file_system files;
+    captured_output output;
+    tolm::client::application app;
+};
+
 class application_test : public ::testing::Test {
 protected:
     void SetUp() override { tolm::test::hold_x_display(); }
@@ -48,32 +63,28 @@ protected:
 TEST_F(application_test, start_up_fills_exactly_layers_0_to_3_and_the_level_view_gets_the_running_level) {
     data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl",
                                                   level_cog("    SetTimer(0.05);", "    JKEndLevel(1);")));
-    tolm::content::vfs::virtual_file_system files(
-        data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode", report);
-    captured_output output;
-    tolm::client::application app(files, report, "Test Episode", "test.jkl");
-    tolm::test::pin_gl_driver();
+    started_application s(data, report);
 
-    app.run();
+    s.app.run();
 
-    EXPECT_EQ(app.get_layers(), (std::vector<view_layer>{view_layer::clear_screen, view_layer::level,
-                                                         view_layer::hud, view_layer::action}));
-    EXPECT_NE(dynamic_cast<tolm::client::clear_screen_view*>(app.get_view(view_layer::clear_screen)),
+    EXPECT_EQ(s.app.get_layers(), (std::vector<view_layer>{view_layer::clear_screen, view_layer::level,
+                                                           view_layer::hud, view_layer::action}));
+    EXPECT_NE(dynamic_cast<tolm::client::clear_screen_view*>(s.app.get_view(view_layer::clear_screen)),
               nullptr);
-    EXPECT_NE(dynamic_cast<tolm::client::hud_view*>(app.get_view(view_layer::hud)), nullptr);
-    EXPECT_EQ(app.get_view(view_layer::action), &app.get_action_view());
+    EXPECT_NE(dynamic_cast<tolm::client::hud_view*>(s.app.get_view(view_layer::hud)), nullptr);
+    EXPECT_EQ(s.app.get_view(view_layer::action), &s.app.get_action_view());
     // The action view takes its input through the presenter that start-up made.
-    EXPECT_NE(app.get_action_view().get_input_adapter(), nullptr);
+    EXPECT_NE(s.app.get_action_view().get_input_adapter(), nullptr);
 
-    auto const* level = dynamic_cast<tolm::client::world::level_view*>(app.get_view(view_layer::level));
+    auto const* level = dynamic_cast<tolm::client::world::level_view*>(s.app.get_view(view_layer::level));
     ASSERT_NE(level, nullptr);
-    ASSERT_NE(app.get_level_state().current, nullptr);
-    EXPECT_EQ(level->presenter, app.get_level_state().current.get());
-    EXPECT_EQ(level->model, &app.get_level_state().current->get_model());
+    ASSERT_NE(s.app.get_level_state().current, nullptr);
+    EXPECT_EQ(level->presenter, s.app.get_level_state().current.get());
+    EXPECT_EQ(level->model, &s.app.get_level_state().current->get_model());
 
-    EXPECT_EQ(files.current_episode, files.episodes.at(0).get());
-    EXPECT_EQ(app.get_view_box(), (tolm::math::box<2, int>({0, 0}, {1280, 720})));
-    EXPECT_EQ(output.str(), "Ending level - success\n");
+    EXPECT_EQ(s.files.current_episode, s.files.episodes.at(0).get());
+    EXPECT_EQ(s.app.get_view_box(), (tolm::math::box<2, int>({0, 0}, {1280, 720})));
+    EXPECT_EQ(s.output.str(), "Ending level - success\n");
     EXPECT_EQ(report.get_errors().size(), 0U);
 }
 
@@ -83,19 +94,15 @@ TEST_F(application_test, the_window_shows_the_clear_colour_and_every_printed_tex
                                       level_cog("    Print(\"one\");\n    Print(\"\");\n    Print(\"two\");\n"
                                                 "    SetTimer(0.05);",
                                                 "    JKEndLevel(0);")));
-    tolm::content::vfs::virtual_file_system files(
-        data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode", report);
-    captured_output output;
-    tolm::client::application app(files, report, "Test Episode", "test.jkl");
-    tolm::test::pin_gl_driver();
+    started_application s(data, report);
 
-    app.run();
+    s.app.run();
 
-    EXPECT_EQ(output.str(), "one\n\ntwo\nEnding level - failure\n");
+    EXPECT_EQ(s.output.str(), "one\n\ntwo\nEnding level - failure\n");
 
     // The software driver's buffer swap keeps the back buffer, which holds
     // the last frame shown.
-    app.get_window().setActive(true);
+    s.app.get_window().setActive(true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     std::array<unsigned char, 3> pixel{};
@@ -108,17 +115,13 @@ TEST_F(application_test, closing_the_window_ends_the_run) {
     data.add_episode("test.gob", one_room_episode("Test Episode", "test.jkl",
                                                   level_cog("    Print(\"started\");\n    SetTimer(5.0);",
                                                             "    JKEndLevel(0);")));
-    tolm::content::vfs::virtual_file_system files(
-        data.path() / "game/restricted", data.path() / "game/resource", data.path() / "game/episode", report);
-    captured_output output;
-    tolm::client::application app(files, report, "Test Episode", "test.jkl");
-    tolm::test::pin_gl_driver();
+    started_application s(data, report);
     // The message waits in the window's queue until the loop's first poll.
-    tolm::test::request_window_close(app.get_window().getSystemHandle());
+    tolm::test::request_window_close(s.app.get_window().getSystemHandle());
 
-    app.run();
+    s.app.run();
 
-    EXPECT_EQ(output.str(), "started\n");
+    EXPECT_EQ(s.output.str(), "started\n");
 }
 
 } // namespace
