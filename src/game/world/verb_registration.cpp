@@ -4,14 +4,6 @@
 // sounds 60 to 67, keys 68 to 71, inventory 72 to 96; physics none), then
 // the level presenter its own 98 (97 to 194), after the client's 17 and the
 // script engine's 15.
-//
-// Verbs whose behaviour comes with later work are registered with their
-// final names, result kinds and arguments already; their operations are
-// stubs that do nothing and return the verb's failure value (-1, 0, 0.0,
-// false, the zero vector, or nothing). They are, by presenter:
-// - inventory: all.
-// Every verb of the level presenter works, and so do the camera's, level
-// scripts', sounds' and keys' verbs.
 #include "game/world/animations/animation_presenter.hpp"
 #include "game/world/camera/camera_presenter.hpp"
 #include "game/world/inventory/inventory_presenter.hpp"
