@@ -98,6 +98,7 @@ static_assert(operate_step(form::xx) == step_kind::operate_xx);
 static_assert(operation_of(unsigned(binary_operator::cneq), destination::bf) == operation::cneq_bf);
 static_assert(operation_of(unsigned(binary_operator::clt), destination::bt) == operation::clt_bt);
 static_assert(operation_of(unsigned(binary_operator::add), destination::store) == operation::add_store);
+static_assert(operator_count * 4 == operation_count);
 
 std::uint16_t handler(step const& s) {
     bool const operate = s.kind >= step_kind::operate_ss && s.kind <= step_kind::operate_xx;
@@ -159,6 +160,36 @@ std::optional<std::uint16_t> chain_handler(step const& first) {
     return std::nullopt;
 }
 
+// The handler of the cycle step that the step makes with the loop step
+// after it, if they make one: the loop step counts by an integer constant,
+// and its comparison reads the counter it stored and branches back to the
+// step.
+std::optional<std::uint16_t> cycle_handler(step const& body) {
+    unsigned index = 0;
+    step const* count = nullptr;
+    if (body.handler >= first_chain_handler && body.handler < first_cycle_handler) {
+        index = cycle_operations + (body.handler - first_chain_handler);
+        count = body.next->next;
+    } else if (body.kind >= step_kind::operate_ss && body.kind <= step_kind::operate_ks &&
+               body.handler == handler(body) &&
+               static_cast<unsigned>(body.operation) / operator_count == unsigned(destination::store)) {
+        index = (static_cast<unsigned>(body.kind) - static_cast<unsigned>(step_kind::operate_ss)) * operator_count +
+                static_cast<unsigned>(body.operation) % operator_count;
+        count = body.next;
+    } else {
+        return std::nullopt;
+    }
+    if (count == nullptr || count->handler < first_loop_handler || count->handler >= first_chain_handler) {
+        return std::nullopt;
+    }
+    step const* const compare = count->next;
+    if (compare->target != &body || !compare->backward || compare->a != count->c ||
+        count->constant.get_type() != type::integer) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(first_cycle_handler + index);
+}
+
 constexpr std::uint32_t none = 0xffffffffu;
 
 // A decoded step before linking: the addresses of its successors.
@@ -209,6 +240,14 @@ public:
             } else if (auto const chain = chain_handler(s)) {
                 s.handler = *chain;
                 s.reach = std::max(s.reach, s.next->reach);
+            }
+        }
+        for (step& s : steps) {
+            if (auto const cycle = cycle_handler(s)) {
+                s.handler = *cycle;
+                step const* const count =
+                    s.handler >= first_cycle_handler + cycle_operations ? s.next->next : s.next;
+                s.reach = std::max(s.reach, count->reach);
             }
         }
         entries.reserve(index.size());

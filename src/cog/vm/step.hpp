@@ -100,6 +100,17 @@
     TOLM_COG_VM_CHAIN_FIRSTS(X, ks, xs)                                                                      \
     TOLM_COG_VM_CHAIN_FIRSTS(X, ks, xk)
 
+// Cycle steps, which only the threaded dispatch has as well: a step that is
+// a loop's whole body, either an operator step over slots and constants that
+// stores its result (ss, sk or ks; any operator; store) or a chain step,
+// followed by a loop step that counts by an integer constant, compares the
+// counter it stored and branches back to the body. The body step keeps its
+// kind, and its handler runs body and loop step in turn.
+#define TOLM_COG_VM_CYCLE_OPERATIONS(X)                                                                      \
+    TOLM_COG_VM_OPERATORS(X, ss, store)                                                                      \
+    TOLM_COG_VM_OPERATORS(X, sk, store)                                                                      \
+    TOLM_COG_VM_OPERATORS(X, ks, store)
+
 // The steps: the instructions of the same name; fault (the instruction at
 // this address cannot be read: running it throws
 // code_buffer_overflow_exception); move (load, store), set (constant,
@@ -209,6 +220,13 @@ inline constexpr chain_pair chain_pairs[] = {
 
 inline constexpr unsigned first_chain_handler = first_loop_handler + std::size(loop_pairs);
 
+// The cycle steps' handlers follow the chain steps': first those whose body
+// is an operator step, by form (ss, sk, ks) and then operator, then those
+// whose body is a chain step, in the order of the chain pairs.
+inline constexpr unsigned first_cycle_handler = first_chain_handler + std::size(chain_pairs);
+inline constexpr unsigned cycle_operations = 3 * (operation_count / 4);
+inline constexpr unsigned handler_count = first_cycle_handler + cycle_operations + std::size(chain_pairs);
+
 // The handler of a step for threaded dispatch: the kind, or for an operator
 // step the code of its form and operation together, after the kinds.
 constexpr std::uint16_t handler_of(step_kind kind, operand_form form, operation op) {
@@ -237,7 +255,8 @@ struct step {
     // A taken branch or jump to this target counts as a backward jump.
     bool backward = false;
     // The highest heap slot that the step names (0 for none); for a loop
-    // or chain step, that either of its steps names.
+    // or chain step, that either of its steps names; for a cycle step, that
+    // its body or its loop step names.
     std::uint32_t reach = 0;
     // A call step's verb, looked up by id when the step first runs and kept
     // with the serial of the table it was found in.

@@ -272,6 +272,29 @@ template <binary_operator first, operand_form form, binary_operator comparison, 
     return operate<form, comparison, dest>(r, s);
 }
 
+// A chain step's two operators: out = (left first right) second last.
+// Three floats, or three integers where both operators have an integer
+// path, are computed without a value between.
+template <binary_operator first, binary_operator second>
+[[gnu::always_inline]] inline void chain_values(value const& left, value const& right, value const& last,
+                                                value& out) {
+    if (detail::both(left, right, type::floating) && last.get_type() == type::floating) [[likely]] {
+        float const between = detail::compute<first>(payload::floating(left), payload::floating(right));
+        payload::set_floating(out, detail::compute<second>(between, payload::floating(last)));
+        return;
+    }
+    if constexpr (detail::has_integer_path<first> && detail::has_integer_path<second>) {
+        if (detail::both(left, right, type::integer) && last.get_type() == type::integer) [[likely]] {
+            int const between = detail::compute<first>(payload::integer(left), payload::integer(right));
+            payload::set_integer(out, detail::compute<second>(between, payload::integer(last)));
+            return;
+        }
+    }
+    value between;
+    apply<first>(left, right, between);
+    apply<second>(between, last, out);
+}
+
 // A chain step: the first step's result goes straight to the second as its
 // left operand. When the stack has no room for the pushed value, or a slot
 // lies outside the heap, the two run as they would alone, and refuse.
@@ -283,28 +306,119 @@ template <operand_form first_form, binary_operator first, operand_form second_fo
         fetch<first_form, false>(r, s, left, right);
         step const* const next = s->next;
         value const& last = second_form == operand_form::xs ? slot<false>(r, next->b) : next->constant;
-        value& out = slot<false>(r, next->c);
-        // Three floats, or three integers where both operators have an
-        // integer path, are computed without a value between.
-        if (detail::both(*left, *right, type::floating) && last.get_type() == type::floating) [[likely]] {
-            float const between = detail::compute<first>(payload::floating(*left), payload::floating(*right));
-            payload::set_floating(out, detail::compute<second>(between, payload::floating(last)));
-            return next->next;
-        }
-        if constexpr (detail::has_integer_path<first> && detail::has_integer_path<second>) {
-            if (detail::both(*left, *right, type::integer) && last.get_type() == type::integer) [[likely]] {
-                int const between = detail::compute<first>(payload::integer(*left), payload::integer(*right));
-                payload::set_integer(out, detail::compute<second>(between, payload::integer(last)));
-                return next->next;
-            }
-        }
-        value between;
-        apply<first>(*left, *right, between);
-        apply<second>(between, last, out);
+        chain_values<first, second>(*left, *right, last, slot<false>(r, next->c));
         return next->next;
     }
     s = operate<first_form, first, result_destination::push>(r, s);
     return operate<second_form, second, result_destination::store>(r, s);
+}
+
+// The outcomes of comparing two integers, as bits: less, equal, greater.
+constexpr unsigned less_bit = 1;
+constexpr unsigned equal_bit = 2;
+constexpr unsigned greater_bit = 4;
+
+// The outcomes on which a comparison step's branch is taken.
+constexpr unsigned taken_outcomes(operation op) {
+    unsigned const code = static_cast<unsigned>(op);
+    unsigned bits = 0;
+    switch (static_cast<binary_operator>(code % 16)) {
+    case binary_operator::cgt:
+        bits = greater_bit;
+        break;
+    case binary_operator::cgeq:
+        bits = greater_bit | equal_bit;
+        break;
+    case binary_operator::clt:
+        bits = less_bit;
+        break;
+    case binary_operator::cleq:
+        bits = less_bit | equal_bit;
+        break;
+    case binary_operator::ceq:
+        bits = equal_bit;
+        break;
+    default:
+        bits = less_bit | greater_bit;
+        break;
+    }
+    return code / 16 == static_cast<unsigned>(result_destination::bt) ? bits : ~bits & 7u;
+}
+
+static_assert(taken_outcomes(operation::clt_bt) == less_bit);
+static_assert(taken_outcomes(operation::clt_bf) == (equal_bit | greater_bit));
+static_assert(taken_outcomes(operation::cneq_bf) == equal_bit);
+
+// A cycle step: the body, then the loop step (count) and its comparison,
+// again while the counter and the bound are integers, as the loop step's
+// own integer path would compute them. The cycle's reach lies in the heap,
+// and neither body nor loop step calls anything that could change it, so
+// no slot is checked; every value is read and written in the heap in the
+// order of the steps. When the counter or the bound is not an integer, the
+// loop step or its comparison runs as itself from where the cycle stands.
+template <typename Body>
+[[gnu::always_inline]] inline step const* cycle(registers& r, step const* count, Body const& body) {
+    step const* const compare = count->next;
+    value const& source = r.heap[count->a];
+    value& counter = r.heap[count->c];
+    value const& bound = compare->kind == step_kind::operate_ss ? r.heap[compare->b] : compare->constant;
+    std::uint32_t const by = std::uint32_t(payload::integer(count->constant));
+    std::uint32_t const delta = count->operation == operation::add_store ? by : 0u - by;
+    unsigned const taken = taken_outcomes(compare->operation);
+    step const* const done = compare->next;
+    std::uint64_t budget = r.budget;
+    for (;;) {
+        body();
+        if (source.get_type() != type::integer) [[unlikely]] {
+            r.budget = budget;
+            return count;
+        }
+        int const counted = static_cast<int>(std::uint32_t(payload::integer(source)) + delta);
+        payload::set_integer(counter, counted);
+        if (bound.get_type() != type::integer) [[unlikely]] {
+            r.budget = budget;
+            return compare;
+        }
+        int const limit = payload::integer(bound);
+        unsigned const outcome = counted < limit ? less_bit : counted == limit ? equal_bit : greater_bit;
+        if ((taken & outcome) == 0) {
+            r.budget = budget;
+            return done;
+        }
+        // The comparison's branch back to the body is a backward jump.
+        if (budget == 0) [[unlikely]] {
+            r.budget = budget;
+            r.save();
+            throw_limit();
+        }
+        --budget;
+    }
+}
+
+// A cycle step whose body is an operator step.
+template <operand_form form, binary_operator op>
+[[gnu::noinline]] step const* cycle_operate(registers& r, step const* s) {
+    if (!in_reach(r, s)) [[unlikely]] {
+        return operate<form, op, result_destination::store>(r, s);
+    }
+    value const& left = form == operand_form::ks ? s->constant : r.heap[s->a];
+    value const& right = form == operand_form::sk ? s->constant : r.heap[s->b];
+    value& out = r.heap[s->c];
+    return cycle(r, s->next, [&] { apply<op>(left, right, out); });
+}
+
+// A cycle step whose body is a chain step.
+template <operand_form first_form, binary_operator first, operand_form second_form, binary_operator second>
+[[gnu::noinline]] step const* cycle_chain(registers& r, step const* s) {
+    if (!(in_reach(r, s) && r.sp != r.limit)) [[unlikely]] {
+        return chain<first_form, first, second_form, second>(r, s);
+    }
+    value const& left = first_form == operand_form::ks ? s->constant : r.heap[s->a];
+    value const& right = first_form == operand_form::sk ? s->constant : r.heap[s->b];
+    step const* const next = s->next;
+    value const& last = second_form == operand_form::xs ? r.heap[next->b] : next->constant;
+    value& out = r.heap[next->c];
+    return cycle(r, next->next, [&] { chain_values<first, second>(left, right, last, out); });
 }
 
 } // namespace
@@ -474,8 +588,14 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 #define TOLM_COG_VM_CHAIN(form, first, second_form, second) &&chain_##form##_##first##_##second_form##_##second,
         TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
 #undef TOLM_COG_VM_CHAIN
+#define TOLM_COG_VM_CYCLE(op, form, dest) &&cycle_##form##_##op,
+        TOLM_COG_VM_CYCLE_OPERATIONS(TOLM_COG_VM_CYCLE)
+#undef TOLM_COG_VM_CYCLE
+#define TOLM_COG_VM_CHAIN(form, first, second_form, second) &&cycle_##form##_##first##_##second_form##_##second,
+        TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
+#undef TOLM_COG_VM_CHAIN
     };
-    static_assert(std::size(handlers) == first_chain_handler + std::size(chain_pairs));
+    static_assert(std::size(handlers) == handler_count);
 #endif
 
     value* const entry_top = top;
@@ -646,6 +766,31 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
             s = chain<operand_form::form, binary_operator::first, operand_form::second_form,             \
                       binary_operator::second>(r, s);                                                    \
             TOLM_COG_VM_DISPATCH();
+            TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
+#undef TOLM_COG_VM_CHAIN
+
+        // A cycle step runs its body and its loop step until the loop ends.
+        // It works on a copy of the registers, so that the registers of this
+        // function never have their address taken; the stack is as it was.
+#define TOLM_COG_VM_CYCLE(op, form, dest)                                                                \
+        cycle_##form##_##op: {                                                                           \
+            registers copy = r;                                                                          \
+            s = cycle_operate<operand_form::form, binary_operator::op>(copy, s);                         \
+            r.sp = copy.sp;                                                                              \
+            r.budget = copy.budget;                                                                      \
+            TOLM_COG_VM_DISPATCH();                                                                      \
+        }
+            TOLM_COG_VM_CYCLE_OPERATIONS(TOLM_COG_VM_CYCLE)
+#undef TOLM_COG_VM_CYCLE
+#define TOLM_COG_VM_CHAIN(form, first, second_form, second)                                              \
+        cycle_##form##_##first##_##second_form##_##second: {                                             \
+            registers copy = r;                                                                          \
+            s = cycle_chain<operand_form::form, binary_operator::first, operand_form::second_form,       \
+                            binary_operator::second>(copy, s);                                           \
+            r.sp = copy.sp;                                                                              \
+            r.budget = copy.budget;                                                                      \
+            TOLM_COG_VM_DISPATCH();                                                                      \
+        }
             TOLM_COG_VM_CHAIN_STEPS(TOLM_COG_VM_CHAIN)
 #undef TOLM_COG_VM_CHAIN
 #else
