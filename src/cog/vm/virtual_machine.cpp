@@ -395,6 +395,13 @@ template <typename Body>
     }
 }
 
+// Whether the cycle's reach lies in the heap and the loop step's counter is
+// an integer before the body runs. Either way the cycle's result is exact;
+// this only tells which of the two exact ways is likely the quicker.
+[[gnu::always_inline]] inline bool counts_integers(registers const& r, step const* s, step const* count) {
+    return in_reach(r, s) && r.heap[count->a].get_type() == type::integer;
+}
+
 // A cycle step whose body is an operator step.
 template <operand_form form, binary_operator op>
 [[gnu::noinline]] step const* cycle_operate(registers& r, step const* s) {
@@ -772,8 +779,13 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
         // A cycle step runs its body and its loop step until the loop ends.
         // It works on a copy of the registers, so that the registers of this
         // function never have their address taken; the stack is as it was.
+        // A counter that is no integer before the body runs (one counted by
+        // floats) most likely is none after it: the body's own handler runs.
 #define TOLM_COG_VM_CYCLE(op, form, dest)                                                                \
         cycle_##form##_##op: {                                                                           \
+            if (!counts_integers(r, s, s->next)) [[unlikely]] {                                          \
+                goto on_##form##_##op##_store;                                                           \
+            }                                                                                            \
             registers copy = r;                                                                          \
             s = cycle_operate<operand_form::form, binary_operator::op>(copy, s);                         \
             r.sp = copy.sp;                                                                              \
@@ -784,6 +796,9 @@ void virtual_machine::interpret(std::vector<value>& heap, step const* s, verbs::
 #undef TOLM_COG_VM_CYCLE
 #define TOLM_COG_VM_CHAIN(form, first, second_form, second)                                              \
         cycle_##form##_##first##_##second_form##_##second: {                                             \
+            if (!counts_integers(r, s, s->next->next)) [[unlikely]] {                                    \
+                goto chain_##form##_##first##_##second_form##_##second;                                  \
+            }                                                                                            \
             registers copy = r;                                                                          \
             s = cycle_chain<operand_form::form, binary_operator::first, operand_form::second_form,       \
                             binary_operator::second>(copy, s);                                           \

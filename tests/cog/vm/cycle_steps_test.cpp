@@ -197,14 +197,21 @@ TEST(cycle_steps, a_loop_with_a_one_step_body_runs_as_its_steps_would) {
          opcode::bt},
         {"bound beyond the heap", counter, opcode::add, value(1), opcode::clt, at(40), opcode::bt},
     };
+    // Integers to start with, a boolean counter, a text bound.
+    static char const text[] = "abc";
+    std::vector<value> starts[] = {start_heap(), start_heap(), start_heap()};
+    starts[1][counter] = value(false);
+    starts[2][1] = value(text);
     for (auto const& b : bodies) {
         for (auto const& l : loops) {
-            std::string const what = std::string(b.name) + " / " + l.name;
-            outcome const fused = run(program(b, l, false), start_heap());
-            outcome const apart = run(program(b, l, true), start_heap());
-            EXPECT_EQ(fused.cycle, l.by.get_type() == vm::type::integer) << what;
-            EXPECT_FALSE(apart.cycle) << what;
-            expect_same(fused, apart, what);
+            for (std::size_t s = 0; s < std::size(starts); ++s) {
+                std::string const what = std::string(b.name) + " / " + l.name + " / start " + std::to_string(s);
+                outcome const fused = run(program(b, l, false), starts[s]);
+                outcome const apart = run(program(b, l, true), starts[s]);
+                EXPECT_EQ(fused.cycle, l.by.get_type() == vm::type::integer) << what;
+                EXPECT_FALSE(apart.cycle) << what;
+                expect_same(fused, apart, what);
+            }
         }
     }
 
