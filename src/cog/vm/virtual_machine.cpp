@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+// The dispatch: threaded through tables of label addresses where the
+// compiler offers them and the build is not instrumented, a switch in a loop
+// otherwise.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && !defined(TOLM_FUZZING)
+#define TOLM_COG_VM_THREADED 1
+#else
+#define TOLM_COG_VM_THREADED 0
+#endif
+
 namespace tolm::cog::vm {
 
 namespace {
@@ -313,6 +322,7 @@ template <operand_form first_form, binary_operator first, operand_form second_fo
     return operate<second_form, second, result_destination::store>(r, s);
 }
 
+#if TOLM_COG_VM_THREADED
 // The outcomes of comparing two integers, as bits: less, equal, greater.
 constexpr unsigned less_bit = 1;
 constexpr unsigned equal_bit = 2;
@@ -427,6 +437,7 @@ template <operand_form first_form, binary_operator first, operand_form second_fo
     value& out = r.heap[next->c];
     return cycle(r, next->next, [&] { chain_values<first, second>(left, right, last, out); });
 }
+#endif
 
 } // namespace
 
@@ -532,14 +543,6 @@ void virtual_machine::give_back(std::size_t base) {
     }
 }
 
-// The dispatch: threaded through tables of label addresses where the
-// compiler offers them and the build is not instrumented, a switch in a loop
-// otherwise.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && !defined(TOLM_FUZZING)
-#define TOLM_COG_VM_THREADED 1
-#else
-#define TOLM_COG_VM_THREADED 0
-#endif
 
 #if TOLM_COG_VM_THREADED
 #define TOLM_COG_VM_STEP_CASE(name) on_##name
