@@ -41,13 +41,24 @@ struct decimal_digits {
 // The decimal's float value when its digits and the power of ten that
 // scales them are both exact floats (at most 24 bits of digits, at most 10
 // after the point): their quotient is then the correctly rounded value, as
-// the general parse gives it. False otherwise.
+// the general parse gives it. Zeros that end the fraction are dropped first,
+// since they change no value (8000.000000 is 8000). False otherwise.
 inline bool exact_float(decimal_digits const& d, float& value) {
     static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    if (d.count > 19 || d.digits > (std::uint64_t{1} << 24) || d.fraction >= std::size(powers)) {
+    constexpr std::uint64_t most = std::uint64_t{1} << 24;
+    if (d.count > 19) {
         return false;
     }
-    float const magnitude = static_cast<float>(d.digits) / powers[d.fraction];
+    std::uint64_t digits = d.digits;
+    std::size_t fraction = d.fraction;
+    while ((digits > most || fraction >= std::size(powers)) && fraction != 0 && digits % 10 == 0) {
+        digits /= 10;
+        --fraction;
+    }
+    if (digits > most || fraction >= std::size(powers)) {
+        return false;
+    }
+    float const magnitude = static_cast<float>(digits) / powers[fraction];
     value = d.negative ? -magnitude : magnitude;
     return true;
 }

@@ -37,6 +37,22 @@ bool same_text(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Runs of digits and of word characters; a run ends at the closing zero at
+// the latest, as no class holds it.
+inline char const* digits_end(char const* p) {
+    while (has_class(*p, digit_bit)) {
+        ++p;
+    }
+    return p;
+}
+
+inline char const* word_end(char const* p) {
+    while (has_class(*p, word_bit)) {
+        ++p;
+    }
+    return p;
+}
+
 } // namespace
 
 tokenizer::tokenizer(source& input, diagnostics::report& report) : report(report), input(input) {
@@ -83,6 +99,20 @@ void tokenizer::start_token(token& out) const {
     out.location.first_col = column();
 }
 
+// A short text is copied as a fixed 15 bytes and cut to its length, which
+// needs neither a call nor a branch on the length; the 15 bytes must lie at
+// or before the closing zero.
+[[gnu::always_inline]] inline void tokenizer::set_text(std::string& value, char const* first,
+                                                       std::size_t size) const {
+    value.clear();
+    if (size <= 15 && end - first >= 14) {
+        value.append(first, 15);
+        value.resize(size);
+    } else {
+        value.append(first, size);
+    }
+}
+
 void tokenizer::end_token(token& out) const {
     out.location.last_line = line;
     out.location.last_col = column();
@@ -90,39 +120,47 @@ void tokenizer::end_token(token& out) const {
 
 void tokenizer::get_token(token& out) {
     skip();
-    start_token(out);
-
     char const* const first = cursor;
+    out.location.filename = &input.filename;
+    out.location.first_line = line;
+    unsigned int const first_col = column();
+    out.location.first_col = first_col;
+
+    // A word, a number or a punctuator lies on one line: its end gives its
+    // last column, and its text is taken in one piece.
     char const c = *first;
+    char const* p;
     if (has_class(c, alpha_bit) || c == '_') {
         out.type = token_type::identifier;
-        char const* p = first + 1;
-        while (has_class(*p, word_bit)) {
-            ++p;
-        }
-        cursor = p;
-        out.value.append(first, static_cast<std::size_t>(p - first));
+        p = word_end(first + 1);
     } else if (at_number()) {
         out.type = scan_number();
-        out.value.append(first, static_cast<std::size_t>(cursor - first));
-    } else if (c == '\0') {
-        out.type = token_type::end_of_file;
-    } else if (c == '\n') {
-        out.type = token_type::end_of_line;
-        ++cursor;
-        start_line();
-    } else if (c == '"') {
-        read_string_literal(out);
-        return;
-    } else if (!has_class(c, punct_bit)) {
-        read_unrecognized(out);
-        return;
-    } else {
+        p = cursor;
+    } else if (has_class(c, punct_bit) && c != '"') {
         out.type = token_type::punctuator;
-        out.value.push_back(c);
-        ++cursor;
+        p = first + 1;
+    } else {
+        out.value.clear();
+        if (c == '\0') {
+            out.type = token_type::end_of_file;
+        } else if (c == '\n') {
+            out.type = token_type::end_of_line;
+            ++cursor;
+            start_line();
+        } else if (c == '"') {
+            read_string_literal(out);
+            return;
+        } else {
+            read_unrecognized(out);
+            return;
+        }
+        end_token(out);
+        return;
     }
-    end_token(out);
+    cursor = p;
+    set_text(out.value, first, static_cast<std::size_t>(p - first));
+    out.location.last_line = line;
+    out.location.last_col = first_col + static_cast<unsigned int>(p - first);
 }
 
 // A character that starts no token is reported and consumed, so that a
@@ -151,15 +189,10 @@ void tokenizer::read_unrecognized(token& out) {
             ++p;
         }
     } else {
-        while (has_class(*p, digit_bit)) {
-            ++p;
-        }
+        p = digits_end(p);
         if (p[0] == '.' && has_class(p[1], digit_bit)) {
             type = token_type::real;
-            p += 2;
-            while (has_class(*p, digit_bit)) {
-                ++p;
-            }
+            p = digits_end(p + 2);
         }
         if (*p == 'e' || *p == 'E') {
             type = token_type::real;

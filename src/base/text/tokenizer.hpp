@@ -58,6 +58,10 @@ public:
     void assert_label(std::string_view name);
     void assert_end_of_file();
 
+    // The bytes from the cursor to the end of the text: no more tokens than
+    // this are left.
+    std::size_t get_rest_size() const { return static_cast<std::size_t>(end - cursor); }
+
     void set_line_mode(bool on) { line_mode = on; }
     bool get_line_mode() const { return line_mode; }
     token const& get_internal_token() const { return internal_token; }
@@ -80,6 +84,7 @@ private:
     void skip_whitespace();
     void start_token(token& out) const;
     void end_token(token& out) const;
+    void set_text(std::string& value, char const* first, std::size_t size) const;
     bool at_number() const;
     token_type scan_number();
     bool scan_decimal(decimal_digits& d);

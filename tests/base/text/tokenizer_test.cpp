@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -419,5 +422,62 @@ TEST(tokenizer, get_number_reads_as_a_token_would) {
         check(text, int());
         check(text, 0u);
         check(text, 0.0f);
+    }
+}
+
+TEST(tokenizer, texts_are_whole_at_any_distance_from_the_end) {
+    // Tokens of up to 15 characters and longer ones, after a long token that
+    // left the value's storage large, each followed by 0 to 16 spaces before
+    // the end of the text.
+    std::vector<std::pair<K, std::string>> const cases = {
+        {K::identifier, "a"},
+        {K::identifier, "abcdefghijklmn"},
+        {K::identifier, "abcdefghijklmno"},
+        {K::identifier, "abcdefghijklmnop"},
+        {K::identifier, "a_very_long_name_of_forty_characters_xyz"},
+        {K::integer, "7"},
+        {K::real, "-12.5"},
+        {K::integer, "123456789012345"},
+        {K::integer, "1234567890123456"},
+        {K::hex_integer, "0x1234567890abcd"},
+        {K::punctuator, "="},
+    };
+    std::string const before = "a_long_word_that_takes_heap_storage";
+    for (auto const& [type, text] : cases) {
+        for (std::size_t spaces = 0; spaces <= 16; ++spaces) {
+            std::string const input = before + " " + text + std::string(spaces, ' ');
+            auto const col = static_cast<unsigned int>(before.size() + 2);
+            auto const last = col + static_cast<unsigned int>(text.size());
+            auto const end = last + static_cast<unsigned int>(spaces);
+            std::vector<expected_token> const expected = {
+                {K::identifier, before, 1, 1, 1, col - 1},
+                {type, text, 1, col, 1, last},
+                {K::end_of_file, "", 1, end, 1, end},
+            };
+            EXPECT_EQ(tokenize(input), expected) << text << " + " << spaces;
+        }
+    }
+}
+
+TEST(tokenizer, zeros_ending_a_fraction_keep_the_nearest_float) {
+    std::vector<std::string> const texts = {
+        "7998.000000", "-7998.000000", "-0.000000",           "0.000000000000",     "16777216.000",
+        "16777217.000", "100.50",      "0.100000000000",      "123456789.0",        "0.00000000001",
+        "1.10000000000000000000",      "33554434.0000000000", "8388608.500000000",
+    };
+    for (auto const& text : texts) {
+        float expected = 0.0f;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc()) << text;
+        source numbers(text);
+        source tokens(text);
+        stored_report report;
+        tokenizer by_number(numbers, report);
+        tokenizer by_token(tokens, report);
+        float const number = by_number.get_number<float>();
+        token t;
+        by_token.get_token(t);
+        float const value = t.get_numeric_value<float>();
+        EXPECT_EQ(std::memcmp(&number, &expected, sizeof(float)), 0) << text << " " << number;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof(float)), 0) << text << " " << value;
     }
 }

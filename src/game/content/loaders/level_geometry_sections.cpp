@@ -1,7 +1,7 @@
 // The sections "jk", "header", "georesource" and "sectors".
 #include "base/content/assets/sound.hpp"
 #include "base/content/loaders/sound_loader.hpp"
-#include "game/content/loaders/ascii_case.hpp"
+#include "base/text/character_class.hpp"
 #include "game/content/loaders/colormap_loader.hpp"
 #include "game/content/loaders/level_sections.hpp"
 #include "game/content/loaders/read_number.hpp"
@@ -12,7 +12,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 namespace tolm::content::loaders::level_sections {
 
@@ -39,8 +39,14 @@ enum class sector_field {
     unknown
 };
 
-// The keywords of a sector record, lower case.
-std::unordered_map<std::string, sector_field> const SectorFieldMap = {
+// The keywords of a sector record, lower case; a record's word is matched
+// against them in any case, in place.
+struct sector_keyword {
+    std::string_view word;
+    sector_field field;
+};
+
+constexpr std::array<sector_keyword, 13> SectorFieldTable = {{
     {"sector", sector_field::sector},     {"flags", sector_field::flags},
     {"ambient", sector_field::ambient},   {"extra", sector_field::extra},
     {"colormap", sector_field::colormap}, {"tint", sector_field::tint},
@@ -48,7 +54,25 @@ std::unordered_map<std::string, sector_field> const SectorFieldMap = {
     {"sound", sector_field::sound},       {"center", sector_field::center},
     {"radius", sector_field::radius},     {"vertices", sector_field::vertices},
     {"surfaces", sector_field::surfaces},
-};
+}};
+
+sector_field find_sector_field(std::string_view word) {
+    for (auto const& keyword : SectorFieldTable) {
+        if (text::equal_ignoring_case(word, keyword.word)) {
+            return keyword.field;
+        }
+    }
+    return sector_field::unknown;
+}
+
+// Room for the entries a count announces, but never for more than the rest
+// of the text could hold at least_bytes bytes an entry (the fewest tokens an
+// entry has, at a byte each at least).
+template <typename VectorT>
+void reserve_entries(VectorT& entries, std::size_t count, text::tokenizer const& tokenizer,
+                     std::size_t least_bytes) {
+    entries.reserve(entries.size() + std::min(count, tokenizer.get_rest_size() / least_bytes));
+}
 
 // The distance slots, the file's first number into the last slot.
 void read_distances(std::array<float, 4>& slots, text::tokenizer& tokenizer) {
@@ -127,7 +151,9 @@ void ParseHeaderSection(assets::level& lev, text::tokenizer& tokenizer, content_
 
 void ParseGeoresourceSection(assets::level& lev, text::tokenizer& tokenizer, content_manager& manager,
                              cog::compiler const&, diagnostics::report&) {
-    // Every list grows with the entries read, never by a count alone.
+    // Every list grows with the entries read, never by a count alone: room
+    // is made for no more entries than the rest of the text could hold, each
+    // token taking a byte at least.
     assert_words(tokenizer, {"World", "Colormaps"});
     unsigned int count = read_number<unsigned int>(tokenizer);
     for (unsigned int i = 0; i < count; ++i) {
@@ -142,6 +168,7 @@ void ParseGeoresourceSection(assets::level& lev, text::tokenizer& tokenizer, con
 
     assert_words(tokenizer, {"World", "Vertices"});
     count = read_number<unsigned int>(tokenizer);
+    reserve_entries(lev.vertices, count, tokenizer, 5);
     for (unsigned int i = 0; i < count; ++i) {
         skip_entry_label(tokenizer);
         lev.vertices.push_back(read_vector(tokenizer));
@@ -149,6 +176,7 @@ void ParseGeoresourceSection(assets::level& lev, text::tokenizer& tokenizer, con
 
     assert_words(tokenizer, {"World", "Texture", "Vertices"});
     count = read_number<unsigned int>(tokenizer);
+    reserve_entries(lev.texture_vertices, count, tokenizer, 4);
     for (unsigned int i = 0; i < count; ++i) {
         skip_entry_label(tokenizer);
         float const u = read_number<float>(tokenizer);
@@ -158,6 +186,7 @@ void ParseGeoresourceSection(assets::level& lev, text::tokenizer& tokenizer, con
 
     assert_words(tokenizer, {"World", "Adjoins"});
     count = read_number<unsigned int>(tokenizer);
+    reserve_entries(lev.adjoins, count, tokenizer, 5);
     for (unsigned int i = 0; i < count; ++i) {
         skip_entry_label(tokenizer);
         assets::level_adjoin adjoin;
@@ -169,6 +198,7 @@ void ParseGeoresourceSection(assets::level& lev, text::tokenizer& tokenizer, con
 
     assert_words(tokenizer, {"World", "Surfaces"});
     count = read_number<unsigned int>(tokenizer);
+    reserve_entries(lev.surfaces, count, tokenizer, 11);
     for (unsigned int i = 0; i < count; ++i) {
         ParseSurface(lev, tokenizer);
     }
@@ -184,6 +214,7 @@ void ParseSectorsSection(assets::level& lev, text::tokenizer& tokenizer, content
                          cog::compiler const&, diagnostics::report& report) {
     assert_words(tokenizer, {"World", "sectors"});
     unsigned int const count = read_number<unsigned int>(tokenizer);
+    reserve_entries(lev.sectors, count, tokenizer, 10);
 
     text::token token;
     for (unsigned int i = 0; i < count; ++i) {
@@ -195,8 +226,7 @@ void ParseSectorsSection(assets::level& lev, text::tokenizer& tokenizer, content
                 return;
             }
 
-            auto const field = SectorFieldMap.find(to_lower_ascii(token.value));
-            switch (field == SectorFieldMap.end() ? sector_field::unknown : field->second) {
+            switch (find_sector_field(token.value)) {
             case sector_field::sector:
                 sector.number = read_number<int>(tokenizer);
                 break;
@@ -243,6 +273,7 @@ void ParseSectorsSection(assets::level& lev, text::tokenizer& tokenizer, content
                 break;
             case sector_field::vertices: {
                 unsigned int const vertex_count = read_number<unsigned int>(tokenizer);
+                reserve_entries(sector.vertices, vertex_count, tokenizer, 3);
                 for (unsigned int k = 0; k < vertex_count; ++k) {
                     skip_entry_label(tokenizer);
                     sector.vertices.push_back(static_cast<std::uint32_t>(read_number<int>(tokenizer)));

@@ -13,9 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -283,6 +286,36 @@ TEST_F(level_loader_test, the_end_of_the_file_inside_a_sector_ends_the_section) 
     EXPECT_THAT(
         diagnostics(),
         ElementsAre("error [LevelLoader::ParseSectorsSection] unexpected end of file in sector @8:1"));
+}
+
+TEST_F(level_loader_test, counts_far_beyond_the_text_allocate_nothing_by_the_count) {
+    // Each list announces the most entries a count can; the text holds none,
+    // so the load ends at the first missing entry as it would for a count of
+    // one, and nothing is sized by the count.
+    std::string const most = std::to_string(std::numeric_limits<std::uint32_t>::max());
+    std::string const lists = "SECTION: GEORESOURCE\nWorld Colormaps 0\n";
+    std::vector<std::string> const texts = {
+        lists + "World vertices " + most + "\n",
+        lists + "World vertices 0\nWorld texture vertices " + most + "\n",
+        lists + "World vertices 0\nWorld texture vertices 0\nWorld adjoins " + most + "\n",
+        lists + "World vertices 0\nWorld texture vertices 0\nWorld adjoins 0\nWorld surfaces " + most + "\n",
+        "SECTION: SECTORS\nWorld sectors 1\nSECTOR 0\nVERTICES " + most + "\n0: 0\n",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string const name = "huge" + std::to_string(i) + ".jkl";
+        files.add("jkl/" + name, texts[i]);
+        EXPECT_THROW(manager.load<level>(name, std::cref(compiler)),
+                     tolm::text::invalid_numeric_conversion_exception)
+            << texts[i];
+    }
+    report = {};
+
+    auto const& lev =
+        load("SECTION: SECTORS\nWorld sectors " + most + "\nSECTOR 0\nCOLORMAP -1\nSURFACES 0 0\n");
+    EXPECT_EQ(lev.sectors.size(), 1u);
+    EXPECT_THAT(
+        diagnostics(),
+        ElementsAre("error [LevelLoader::ParseSectorsSection] unexpected end of file in sector @6:1"));
 }
 
 TEST_F(level_loader_test, materials_load_after_the_last_section_once_per_name) {
