@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -18,18 +19,24 @@ template <typename...>
 class inner_join_aspect;
 
 // The components of one type, stored in a paged pool, with an index from
-// entity to that entity's components. The index is dense: a table by id for
-// the small ids that a component system hands out, and a map for any other
-// id (negative ones, or ids from dense_limit on), so that the lookups of
-// live entities never hash.
+// entity to that entity's components.
 //
-// The index holds, per entity, a chain of its components threaded through the
-// pool slots, newest first, and links the entities into a list in the order
-// they got their first component of this type. Index order is therefore that
-// entity order, each entity's components adjacent and newest first; the order
-// is built here, not left to the table or the map. Iterators hold keys and
-// slot indices rather than positions in either, so adding components (and
-// the growth that comes with it) never invalidates them.
+// The index keeps one entry per entity in a vector, in the order the
+// entities got their first component of this type. Each entry heads a chain
+// of the entity's components threaded through the pool slots, newest first,
+// so index order is that entity order, each entity's components adjacent and
+// newest first. An entity that loses its last component leaves its entry
+// erased in place; erased entries are dropped from the end at once, and from
+// everywhere, keeping the order of the rest, once they outnumber live ones.
+// A walk of the index therefore reads entries one after another, and erasing
+// an entity touches no other entity's entry.
+//
+// An entity finds its entry's position through a table by id for the small
+// ids that a component system hands out, and through a map for any other id
+// (negative ones, or ids from dense_limit on), so that the lookups of live
+// entities never hash. Iterators hold keys and slot indices rather than
+// positions, so adding and erasing components (and the growth and
+// compaction that come with it) never invalidates them.
 template <typename T, std::size_t N = 128>
 class component_pool {
 public:
@@ -53,17 +60,13 @@ private:
         int older = -1; // next older component of the same entity
     };
 
-    // Any id, -1 included, may own components, so the entity list marks its
-    // ends with flags rather than with a reserved id. An entry whose newest
-    // slot is -1 is an unused row of the table. Several tells whether the
-    // chain holds more than its newest component, so that a walk of entries
-    // reads no component of an entity that has one.
+    // An entity's entry in the index. Any id, -1 included, may own
+    // components; an entry whose newest slot is -1 is erased. Several tells
+    // whether the chain holds more than its newest component, so that a walk
+    // of entries reads no component of an entity that has one.
     struct entity_entry {
+        entity_id entity;
         int newest = -1;
-        entity_id previous;
-        entity_id next;
-        bool has_previous = false;
-        bool has_next = false;
         bool several = false;
     };
 
@@ -94,8 +97,8 @@ public:
             node const& current = owner->nodes.get_pool_object(slot).get_value();
             slot = current.older;
             if (slot == -1 && whole) {
-                entity_entry const* const entry = owner->entry_of(current.container.entity);
-                slot = entry != nullptr && entry->has_next ? owner->first_slot_of(entry->next) : -1;
+                int const at = owner->position_of(current.container.entity);
+                slot = at != -1 ? owner->first_slot_from(static_cast<std::size_t>(at) + 1) : -1;
             }
             return *this;
         }
@@ -123,6 +126,9 @@ public:
     using iterator = basic_iterator<false>;
     using const_iterator = basic_iterator<true>;
 
+    // An entry of the index: an entity and the slot of one of its components.
+    using entry = std::pair<entity_id, int>;
+
     // Ids from 0 up to this one are indexed by the table, which grows with
     // the highest such id that has had components.
     static constexpr int dense_limit = 1 << 20;
@@ -134,6 +140,7 @@ public:
     // Files a new component under the entity, before its older ones.
     template <typename... Args>
     T& emplace(entity_id entity, Args&&... args) {
+        copy_for_walks();
         auto& element = nodes.emplace(entity, std::forward<Args>(args)...);
         int const slot = element.get_index();
         try {
@@ -142,16 +149,7 @@ public:
                 found->newest = slot;
                 found->several = true;
             } else {
-                bool const was_empty = entity_count == 0;
-                add_entry(entity, entity_entry{slot, last, -1, !was_empty, false});
-                if (was_empty) {
-                    first = entity;
-                } else {
-                    entity_entry& tail = *entry_of(last);
-                    tail.next = entity;
-                    tail.has_next = true;
-                }
-                last = entity;
+                add_entry(entity, slot);
             }
         } catch (...) {
             nodes.erase(slot);
@@ -163,28 +161,20 @@ public:
 
     // Destroys the entity's components of this type, newest first.
     void erase_entity(entity_id entity) {
-        entity_entry* const found = entry_of(entity);
-        if (found == nullptr) {
+        int const at = position_of(entity);
+        if (at == -1) {
             return;
         }
-        entity_entry const entry = *found;
-        remove_entry(entity);
-        if (entry.has_previous) {
-            entity_entry& before = *entry_of(entry.previous);
-            before.next = entry.next;
-            before.has_next = entry.has_next;
-        } else {
-            first = entry.next;
-        }
-        if (entry.has_next) {
-            entity_entry& after = *entry_of(entry.next);
-            after.previous = entry.previous;
-            after.has_previous = entry.has_previous;
-        } else {
-            last = entry.previous;
+        copy_for_walks();
+        entity_entry const entry = order[static_cast<std::size_t>(at)];
+        remove_entry(entity, at);
+        if (!entry.several) {
+            nodes.erase(entry.newest);
+            --count;
+            return;
         }
         for (int slot = entry.newest; slot != -1;) {
-            int const older = nodes.get_pool_object(slot).get_value().older;
+            int const older = older_than(slot);
             nodes.erase(slot);
             --count;
             slot = older;
@@ -212,14 +202,17 @@ public:
                 erase_entity(entity);
                 return true;
             }
+            copy_for_walks();
             if (newer == -1) {
                 found->newest = current.older;
             } else {
                 nodes.get_pool_object(newer).get_value().older = current.older;
             }
+            // Settled before the component's destructor runs, which may file
+            // components here and move the entries.
+            found->several = older_than(found->newest) != -1;
             nodes.erase(slot);
             --count;
-            found->several = older_than(found->newest) != -1;
             return true;
         }
         return false;
@@ -233,33 +226,15 @@ public:
     }
 
     // Every component with its entity, in index order.
-    iterator begin() { return iterator(this, entity_count == 0 ? -1 : first_slot_of(first), true); }
+    iterator begin() { return iterator(this, first_slot_from(0), true); }
     iterator end() { return iterator(this, -1, true); }
-    const_iterator begin() const {
-        return const_iterator(this, entity_count == 0 ? -1 : first_slot_of(first), true);
-    }
+    const_iterator begin() const { return const_iterator(this, first_slot_from(0), true); }
     const_iterator end() const { return const_iterator(this, -1, true); }
 
     // Appends every entry, as (entity, slot), in index order.
     template <typename Entries>
     void append_entries(Entries& entries) const {
-        if (entity_count == 0) {
-            return;
-        }
-        for (entity_id entity = first;;) {
-            entity_entry const& entry = *entry_of(entity);
-            if (!entry.several) {
-                entries.emplace_back(entity, entry.newest);
-            } else {
-                for (int slot = entry.newest; slot != -1; slot = older_than(slot)) {
-                    entries.emplace_back(entity, slot);
-                }
-            }
-            if (!entry.has_next) {
-                return;
-            }
-            entity = entry.next;
-        }
+        append_entries_from(0, entries);
     }
 
     // The number of stored components.
@@ -269,48 +244,208 @@ private:
     template <typename...>
     friend class inner_join_aspect;
 
+    // Appends the entries of the index from the position on.
+    template <typename Entries>
+    void append_entries_from(std::size_t position, Entries& entries) const {
+        for (; position < order.size(); ++position) {
+            entity_entry const& entry = order[position];
+            if (entry.newest == -1) {
+                continue;
+            }
+            if (!entry.several) {
+                entries.emplace_back(entry.entity, entry.newest);
+                continue;
+            }
+            for (int slot = entry.newest; slot != -1; slot = older_than(slot)) {
+                entries.emplace_back(entry.entity, slot);
+            }
+        }
+    }
+
+    // A walk of the entries as they were when it began, for a join. While
+    // the pool is unchanged the walk reads the index in place; before the
+    // pool's first change it copies the entries it has yet to reach, and
+    // goes on over the copy. It is registered with the pool while it lives,
+    // so nested passes each have their own.
+    class entry_walk {
+    public:
+        // The buffer lends its storage for the copy and gets it back.
+        entry_walk(component_pool& owner, std::vector<entry>& buffer)
+            : owner(owner), buffer(buffer), rest(std::move(buffer)) {
+            owner.walks.push_back(this);
+        }
+
+        entry_walk(entry_walk const&) = delete;
+        entry_walk& operator=(entry_walk const&) = delete;
+
+        ~entry_walk() {
+            owner.walks.erase(std::find(owner.walks.begin(), owner.walks.end(), this));
+            buffer = std::move(rest);
+        }
+
+        // The next entry, false after the last.
+        bool next(entity_id& entity, int& slot) {
+            if (copied) {
+                if (taken == rest.size()) {
+                    return false;
+                }
+                std::tie(entity, slot) = rest[taken++];
+                return true;
+            }
+            if (current != -1 && owner.order[visited].several) {
+                if (int const older = owner.older_than(current); older != -1) {
+                    current = older;
+                    entity = owner.order[visited].entity;
+                    slot = current;
+                    return true;
+                }
+            }
+            for (; ahead < owner.order.size(); ++ahead) {
+                if (owner.order[ahead].newest != -1) {
+                    visited = ahead++;
+                    current = owner.order[visited].newest;
+                    entity = owner.order[visited].entity;
+                    slot = current;
+                    return true;
+                }
+            }
+            return false;
+        }
+
+    private:
+        friend class component_pool;
+
+        // Copies the rest of the walk: the older slots of the entity being
+        // visited, then every later entry.
+        void copy_rest() {
+            rest.clear();
+            rest.reserve(owner.size());
+            if (current != -1 && owner.order[visited].several) {
+                for (int slot = owner.older_than(current); slot != -1; slot = owner.older_than(slot)) {
+                    rest.emplace_back(owner.order[visited].entity, slot);
+                }
+            }
+            owner.append_entries_from(ahead, rest);
+            taken = 0;
+            copied = true;
+        }
+
+        component_pool& owner;
+        std::vector<entry>& buffer;
+        std::vector<entry> rest; // the copy, once made
+        std::size_t taken = 0;   // entries of the copy walked
+        std::size_t visited = 0; // position of the entry being visited, in place
+        std::size_t ahead = 0;   // position of the next entry to visit, in place
+        int current = -1;        // slot being visited in place, -1 before the first
+        bool copied = false;
+    };
+
+    // Gives every walk in place its copy, before the pool changes.
+    void copy_for_walks() {
+        for (entry_walk* const walk : walks) {
+            if (!walk->copied) {
+                walk->copy_rest();
+            }
+        }
+    }
+
     int first_slot_of(entity_id entity) const {
-        entity_entry const* const found = entry_of(entity);
-        return found != nullptr ? found->newest : -1;
+        int const at = position_of(entity);
+        return at != -1 ? order[static_cast<std::size_t>(at)].newest : -1;
+    }
+
+    // The newest slot of the first live entry at or after the position, or -1.
+    int first_slot_from(std::size_t position) const {
+        for (; position < order.size(); ++position) {
+            if (order[position].newest != -1) {
+                return order[position].newest;
+            }
+        }
+        return -1;
     }
 
     static bool is_dense(entity_id entity) { return entity >= 0 && entity < dense_limit; }
 
-    // The entity's entry, or null when it has no components here.
-    entity_entry* entry_of(entity_id entity) {
+    // The position of the entity's entry, or -1 when it has no components here.
+    int position_of(entity_id entity) const {
         if (is_dense(entity)) [[likely]] {
             auto const at = static_cast<std::size_t>(static_cast<int>(entity));
-            return at < dense.size() && dense[at].newest != -1 ? &dense[at] : nullptr;
+            return at < dense.size() ? dense[at] : -1;
         }
         auto const found = sparse.find(entity);
-        return found != sparse.end() ? &found->second : nullptr;
+        return found != sparse.end() ? found->second : -1;
     }
 
-    entity_entry const* entry_of(entity_id entity) const { return const_cast<component_pool&>(*this).entry_of(entity); }
+    entity_entry* entry_of(entity_id entity) {
+        int const at = position_of(entity);
+        return at != -1 ? &order[static_cast<std::size_t>(at)] : nullptr;
+    }
 
-    // Files the entry of an entity that has none. The table grows by at
+    // Files the entry of an entity that has none, last. The table grows by at
     // least half, so that filing ids in ascending order stays linear.
-    void add_entry(entity_id entity, entity_entry const& entry) {
-        if (is_dense(entity)) {
-            auto const at = static_cast<std::size_t>(static_cast<int>(entity));
-            if (at >= dense.size()) {
-                std::size_t const grown = std::max({at + 1, dense.size() + dense.size() / 2, std::size_t(64)});
-                dense.resize(std::min(grown, static_cast<std::size_t>(dense_limit)));
+    void add_entry(entity_id entity, int slot) {
+        int const at = static_cast<int>(order.size());
+        order.push_back(entity_entry{entity, slot, false});
+        try {
+            if (is_dense(entity)) {
+                auto const id = static_cast<std::size_t>(static_cast<int>(entity));
+                if (id >= dense.size()) {
+                    std::size_t const grown = std::max({id + 1, dense.size() + dense.size() / 2, std::size_t(64)});
+                    dense.resize(std::min(grown, static_cast<std::size_t>(dense_limit)), -1);
+                }
+                dense[id] = at;
+            } else {
+                sparse.emplace(entity, at);
             }
-            dense[at] = entry;
-        } else {
-            sparse.emplace(entity, entry);
+        } catch (...) {
+            order.pop_back();
+            throw;
         }
         ++entity_count;
     }
 
-    void remove_entry(entity_id entity) {
+    // Erases the entity's entry at the position. Erased entries at the end
+    // go at once; the rest are compacted away once they outnumber live ones,
+    // so the vector stays within twice the live entries.
+    void remove_entry(entity_id entity, int at) {
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))].newest = -1;
+            dense[static_cast<std::size_t>(static_cast<int>(entity))] = -1;
         } else {
             sparse.erase(entity);
         }
+        order[static_cast<std::size_t>(at)].newest = -1;
         --entity_count;
+        while (!order.empty() && order.back().newest == -1) {
+            order.pop_back();
+        }
+        if (order.size() > 2 * entity_count) {
+            compact();
+        }
+    }
+
+    // Drops the erased entries, keeping the order of the live ones.
+    void compact() {
+        std::size_t kept = 0;
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            if (order[at].newest == -1) {
+                continue;
+            }
+            if (kept != at) {
+                order[kept] = order[at];
+                set_position(order[kept].entity, static_cast<int>(kept));
+            }
+            ++kept;
+        }
+        order.resize(kept);
+    }
+
+    // Points a filed entity at a new position of its entry.
+    void set_position(entity_id entity, int at) {
+        if (is_dense(entity)) {
+            dense[static_cast<std::size_t>(static_cast<int>(entity))] = at;
+        } else {
+            sparse.find(entity)->second = at;
+        }
     }
 
     // The component in the slot when it is live and the entity's, else null.
@@ -341,12 +476,12 @@ private:
     int older_than(int slot) const { return nodes.get_pool_object(slot).get_value().older; }
 
     pool<node, N> nodes;
-    std::vector<entity_entry> dense;                     // by id, below dense_limit
-    std::unordered_map<entity_id, entity_entry> sparse; // every other id
-    std::size_t entity_count = 0;                        // entities with components here
-    entity_id first; // valid while the index is not empty
-    entity_id last;
+    std::vector<entity_entry> order;              // in index order, erased ones among them
+    std::vector<int> dense;                       // entry positions by id, below dense_limit; -1 for none
+    std::unordered_map<entity_id, int> sparse;    // entry positions of every other id
+    std::size_t entity_count = 0;                 // entities with components here
     std::size_t count = 0;
+    std::vector<entry_walk*> walks;               // joins under way
 };
 
 } // namespace tolm::utility

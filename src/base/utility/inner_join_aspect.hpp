@@ -19,26 +19,11 @@ namespace tolm::utility {
 // erase entities and components without invalidating the walk: components
 // destroyed during the pass are skipped, and components made during it are
 // not visited, unless one takes both the entity id and the slot of a
-// snapshot entry destroyed before the walk reaches it.
+// snapshot entry destroyed before the walk reaches it. The copy is taken
+// lazily: the pass reads the pool's index in place until the pool's first
+// change, and the entries it has yet to reach are copied just before it.
 template <typename... Components>
 class inner_join_aspect;
-
-namespace detail {
-
-using join_entry = std::pair<entity_id, int>;
-
-// A pool's entries (entity, slot) in index order, in a buffer reused across
-// passes. A nested pass finds the buffer taken and makes its own.
-template <typename Pool>
-std::vector<join_entry> take_join_entries(Pool& components, std::vector<join_entry>& buffer) {
-    std::vector<join_entry> entries = std::move(buffer);
-    entries.clear();
-    entries.reserve(components.size());
-    components.append_entries(entries);
-    return entries;
-}
-
-} // namespace detail
 
 template <typename A>
 class inner_join_aspect<A> : public aspect {
@@ -49,13 +34,14 @@ public:
 
     void update(time t) override {
         auto& first = cs.get_pool<A>();
-        auto entries = detail::take_join_entries(first, walk);
-        for (auto const& [entity, slot] : entries) {
+        typename component_pool<A>::entry_walk entries(first, walk);
+        entity_id entity;
+        int slot = -1;
+        while (entries.next(entity, slot)) {
             if (auto* const a = first.find_live(slot, entity)) {
                 update(t, entity, a->value);
             }
         }
-        walk = std::move(entries);
     }
 
     virtual void update(time, entity_id, A&) {}
@@ -65,7 +51,7 @@ protected:
     component_system& cs;
 
 private:
-    std::vector<detail::join_entry> walk;
+    std::vector<typename component_pool<A>::entry> walk; // storage for a pass's copy
 };
 
 template <typename A, typename B>
@@ -81,8 +67,10 @@ public:
     void update(time t) override {
         auto& first = cs.get_pool<A>();
         auto& second = cs.get_pool<B>();
-        auto entries = detail::take_join_entries(first, walk);
-        for (auto const& [entity, slot] : entries) {
+        typename component_pool<A>::entry_walk entries(first, walk);
+        entity_id entity;
+        int slot = -1;
+        while (entries.next(entity, slot)) {
             // The entity's B components, newest first; the next one is read
             // before each call, and both components are checked again after
             // it, since the call may erase the entity.
@@ -97,7 +85,6 @@ public:
                 b_slot = next;
             }
         }
-        walk = std::move(entries);
     }
 
     virtual void update(time, entity_id, A&, B&) {}
@@ -107,7 +94,7 @@ protected:
     component_system& cs;
 
 private:
-    std::vector<detail::join_entry> walk;
+    std::vector<typename component_pool<A>::entry> walk; // storage for a pass's copy
 };
 
 } // namespace tolm::utility

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -252,6 +253,95 @@ TEST_F(aspect_test, components_erased_before_the_pass_reaches_them_are_skipped) 
     for (int e : visited) {
         EXPECT_EQ(erased.count(e), 0u) << e;
     }
+}
+
+// Every call of these passes makes random changes: it erases entities and
+// single components ahead of the walk and behind it, makes entities (which
+// take freed ids and slots again) and files components on new and old ones,
+// enough for the first type's index to compact many times. The walk is
+// checked against the entries as they were when each pass started (each
+// component as its entity and address): every call is the next of them
+// still live, and each one passed over had no live component at its address
+// under its entity when the walk reached it.
+TEST_F(aspect_test, a_pass_walks_its_start_entries_through_erasures_and_compaction) {
+    using start_entry = std::pair<int, thing_component const*>;
+    auto const is_live = [this](start_entry const& entry) {
+        for (auto const& found : cs.find_component<thing_component>(entry.first)) {
+            if (&found.value == entry.second) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::mt19937 choose(7);
+    std::vector<int> alive;
+    auto const make_random = [&] {
+        entity_id const e = cs.make_entity();
+        for (unsigned k = 0, count = 1 + choose() % 3; k < count; ++k) {
+            cs.emplace_component<thing_component>(e, int(e));
+        }
+        alive.push_back(e);
+    };
+    auto const pick = [&]() -> std::size_t { return choose() % alive.size(); };
+
+    std::vector<start_entry> start;
+    std::size_t reached = 0;
+    int calls = 0;
+    cs.emplace_aspect<thing_aspect>([&](step_time, entity_id e, thing_component& c) {
+        ++calls;
+        while (reached < start.size() && start[reached] != start_entry{e, &c}) {
+            EXPECT_FALSE(is_live(start[reached])) << "passed over live " << start[reached].first;
+            ++reached;
+        }
+        ASSERT_LT(reached, start.size()) << "visited " << e << ", made during the pass";
+        ++reached;
+        for (int change = 0; change < 3 && !alive.empty(); ++change) {
+            std::size_t const at = pick();
+            int const target = alive[at];
+            switch (choose() % 8) {
+            case 0:
+            case 1:
+            case 2:
+                cs.erase_entity(target);
+                alive[at] = alive.back();
+                alive.pop_back();
+                break;
+            case 3:
+            case 4: {
+                std::vector<thing_component const*> held;
+                for (auto const& found : cs.find_component<thing_component>(target)) {
+                    held.push_back(&found.value);
+                }
+                if (!held.empty()) {
+                    EXPECT_TRUE(cs.erase_component(target, *held[choose() % held.size()]));
+                }
+                break;
+            }
+            case 5:
+            case 6:
+                make_random();
+                break;
+            default:
+                cs.emplace_component<thing_component>(target, -target);
+            }
+        }
+    });
+
+    for (int pass = 0; pass < 6; ++pass) {
+        while (alive.size() < 300) {
+            make_random();
+        }
+        start.clear();
+        for (auto const& entry : cs.get_pool<thing_component>()) {
+            start.emplace_back(entry.entity, &entry.value);
+        }
+        reached = 0;
+        cs.update(step);
+        for (; reached < start.size(); ++reached) {
+            EXPECT_FALSE(is_live(start[reached])) << "passed over live " << start[reached].first;
+        }
+    }
+    EXPECT_GT(calls, 6 * 100);
 }
 
 TEST_F(aspect_test, a_nested_pass_of_the_same_aspect_runs_on_its_own_walk) {

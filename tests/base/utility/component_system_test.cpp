@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tolm::test::actor_component;
@@ -308,6 +311,110 @@ TEST(component_pool, orders_ids_inside_and_outside_its_table_alike) {
     pool.emplace(-7, 2);
     EXPECT_EQ(entries(), (std::vector<int>{5, 5, 0, limit - 1, limit, -1, max, -7}));
     EXPECT_EQ(values_of_pool(pool, -7), std::vector<int>{2});
+}
+
+// A fixed random walk of emplaces and erasures over ids inside and outside
+// the table, in phases heavy on filing and heavy on erasing, so that erased
+// entries pile up in the middle and at the end and the index compacts many
+// times. After every step the pool's walk, entries and finds match a plain
+// model of first-component order, and an iterator taken before the step
+// either goes on to the model's next component or, its component erased, is
+// refused.
+TEST(component_pool, keeps_first_component_order_through_erasures_and_compaction) {
+    using pool_type = component_pool<thing_component>;
+    int const limit = pool_type::dense_limit;
+    std::vector<int> ids = {-1, -9, limit, limit + 5, std::numeric_limits<int>::max()};
+    for (int id = 0; id < 40; ++id) {
+        ids.push_back(id);
+    }
+    // Entities in first-component order, each with its values newest first.
+    std::vector<std::pair<int, std::vector<int>>> model;
+    auto const flattened = [&model] {
+        std::vector<std::pair<int, int>> all;
+        for (auto const& [entity, values] : model) {
+            for (int value : values) {
+                all.emplace_back(entity, value);
+            }
+        }
+        return all;
+    };
+    auto const modelled = [&model](int entity) {
+        return std::find_if(model.begin(), model.end(), [entity](auto const& e) { return e.first == entity; });
+    };
+
+    pool_type pool;
+    std::mt19937 choose(29);
+    int value = 0;
+    for (int step = 0; step < 6000; ++step) {
+        std::vector<std::pair<int, int>> const before = flattened();
+        std::size_t const held = before.empty() ? 0 : choose() % before.size();
+        auto position = pool.begin();
+        std::advance(position, static_cast<std::ptrdiff_t>(held));
+
+        int const entity = ids[choose() % ids.size()];
+        bool const filing = step / 400 % 2 == 0 ? choose() % 4 != 0 : choose() % 4 == 0;
+        auto const found = modelled(entity);
+        if (filing) {
+            pool.emplace(entity, value);
+            if (found == model.end()) {
+                model.push_back({entity, {value}});
+            } else {
+                found->second.insert(found->second.begin(), value);
+            }
+            ++value;
+        } else if (found == model.end()) {
+            pool.erase_entity(entity);
+            EXPECT_FALSE(pool.erase(entity, thing_component{}));
+        } else if (choose() % 2 == 0) {
+            pool.erase_entity(entity);
+            model.erase(found);
+        } else {
+            std::vector<int>& values = found->second;
+            std::size_t const dropped = choose() % values.size();
+            auto component = pool.find(entity).begin();
+            std::advance(component, static_cast<std::ptrdiff_t>(dropped));
+            EXPECT_EQ(component->value.value, values[dropped]);
+            ASSERT_TRUE(pool.erase(entity, component->value));
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(dropped));
+            if (values.empty()) {
+                model.erase(found);
+            }
+        }
+
+        std::vector<std::pair<int, int>> const after = flattened();
+        std::vector<std::pair<int, int>> walked;
+        for (auto const& entry : std::as_const(pool)) {
+            walked.emplace_back(entry.entity, entry.value.value);
+        }
+        ASSERT_EQ(walked, after) << "step " << step;
+        ASSERT_EQ(pool.size(), after.size());
+        std::vector<std::pair<entity_id, int>> entries;
+        pool.append_entries(entries);
+        ASSERT_EQ(entries.size(), after.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_EQ(int(entries[i].first), after[i].first);
+        }
+        for (auto const& [id, values] : model) {
+            ASSERT_EQ(values_of_pool(pool, id), values);
+        }
+
+        if (before.empty()) {
+            continue;
+        }
+        auto const kept = std::find(after.begin(), after.end(), before[held]);
+        if (kept == after.end()) {
+            EXPECT_THROW(*position, tolm::utility::free_slot_exception);
+            continue;
+        }
+        ++position;
+        if (kept + 1 == after.end()) {
+            EXPECT_EQ(position, pool.end());
+        } else {
+            ASSERT_NE(position, pool.end());
+            EXPECT_EQ(std::make_pair(int(position->entity), position->value.value), kept[1]);
+        }
+    }
+    EXPECT_GT(value, 2000);
 }
 
 TEST(component_pool, refuses_a_stale_iterator) {
