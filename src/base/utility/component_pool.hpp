@@ -27,7 +27,8 @@ class inner_join_aspect;
 // so index order is that entity order, each entity's components adjacent and
 // newest first. An entity that loses its last component leaves its entry
 // erased in place; erased entries are dropped from the end at once, and from
-// everywhere, keeping the order of the rest, once they outnumber live ones.
+// everywhere, keeping the order of the rest, once they are twice as many as
+// the live ones.
 // A walk of the index therefore reads entries one after another, and erasing
 // an entity touches no other entity's entry.
 //
@@ -405,8 +406,9 @@ private:
     }
 
     // Erases the entity's entry at the position. Erased entries at the end
-    // go at once; the rest are compacted away once they outnumber live ones,
-    // so the vector stays within twice the live entries.
+    // go at once; the rest are compacted away once they are twice as many as
+    // the live ones, so the vector stays within three times the live entries
+    // and erasing every entity moves about half as many entries as it erases.
     void remove_entry(entity_id entity, int at) {
         if (is_dense(entity)) {
             dense[static_cast<std::size_t>(static_cast<int>(entity))] = -1;
@@ -418,7 +420,7 @@ private:
         while (!order.empty() && order.back().newest == -1) {
             order.pop_back();
         }
-        if (order.size() > 2 * entity_count) {
+        if (order.size() > 3 * entity_count) {
             compact();
         }
     }

@@ -98,11 +98,26 @@ private:
 
         // The children do not change during a dispatch, so a nested dispatch
         // on this bus rewrites the snapshot with the same buses and the walk
-        // around it goes on unchanged.
-        child_snapshot.assign(children.begin(), children.end());
+        // around it goes on unchanged. A snapshot that holds the children
+        // already is left as it is.
+        if (!snapshot_holds_children()) {
+            child_snapshot.assign(children.begin(), children.end());
+        }
         for (std::size_t i = 0; i < child_snapshot.size(); ++i) {
             child_snapshot[i]->dispatch(event);
         }
+    }
+
+    bool snapshot_holds_children() const {
+        if (child_snapshot.size() != children.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (child_snapshot[i] != children[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     event_bus* parent = nullptr;

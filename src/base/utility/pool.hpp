@@ -46,20 +46,23 @@ public:
     public:
         T& get_value() { return *std::launder(reinterpret_cast<T*>(storage)); }
         T const& get_value() const { return *std::launder(reinterpret_cast<T const*>(storage)); }
-        int get_index() const { return index; }
-        bool is_used() const { return used; }
+        int get_index() const { return tag >= 0 ? tag : -1 - tag; }
+        bool is_used() const { return tag >= 0; }
 
     private:
         friend class pool;
 
+        void set_used(int index) { tag = index; }
+        void set_free(int index) { tag = -1 - index; }
+
         // Raw storage: a value lives here only while the slot is used; a
-        // free slot keeps the next free one there instead.
+        // free slot keeps the index of the next free one there instead (-1
+        // for none).
         union {
             alignas(T) std::byte storage[sizeof(T)];
-            element* next_free;
+            int next_free;
         };
-        int index;
-        bool used;
+        int tag; // the slot's index while it is used, -1 - index while it is free
     };
 
     template <bool is_const>
@@ -127,21 +130,21 @@ public:
     // value in it. A constructor that throws leaves the slot free.
     template <typename... Args>
     element& emplace(Args&&... args) {
-        if (free_head == nullptr) {
+        if (free_head == -1) {
             add_page();
         }
-        element* const slot = free_head;
-        free_head = slot->next_free;
-        slot->next_free = nullptr;
+        int const index = free_head;
+        element& slot = slot_at(index);
+        free_head = slot.next_free;
         try {
-            ::new (static_cast<void*>(slot->storage)) T(detail::make_value<T>(std::forward<Args>(args)...));
+            ::new (static_cast<void*>(slot.storage)) T(detail::make_value<T>(std::forward<Args>(args)...));
         } catch (...) {
-            slot->next_free = free_head;
-            free_head = slot;
+            slot.next_free = free_head;
+            free_head = index;
             throw;
         }
-        slot->used = true;
-        return *slot;
+        slot.set_used(index);
+        return slot;
     }
 
     // Appends a page whose slots, lowest first, become the free list. Only
@@ -154,11 +157,11 @@ public:
         pages.emplace_back();
         element* const elements = pages.back().elements.get();
         for (std::size_t s = N; s-- > 0;) {
-            elements[s].used = false;
-            elements[s].index = first + static_cast<int>(s);
-            elements[s].next_free = s + 1 < N ? &elements[s + 1] : nullptr;
+            int const index = first + static_cast<int>(s);
+            elements[s].set_free(index);
+            elements[s].next_free = s + 1 < N ? index + 1 : -1;
         }
-        free_head = &elements[0];
+        free_head = first;
     }
 
     // Destroys the value at the index and makes its slot the next one handed
@@ -166,10 +169,10 @@ public:
     // takes a slot twice.
     void erase(int index) {
         element& slot = get_pool_object(index);
-        slot.used = false;
+        slot.set_free(index);
         std::destroy_at(&slot.get_value());
         slot.next_free = free_head;
-        free_head = &slot;
+        free_head = index;
     }
 
     // Destroys every value and puts every slot of every page back on the free
@@ -178,12 +181,12 @@ public:
         for (page& p : pages) {
             p.destroy_values();
         }
-        element* next = nullptr;
+        int next = -1;
         for (std::size_t p = pages.size(); p-- > 0;) {
             element* const elements = pages[p].elements.get();
             for (std::size_t s = N; s-- > 0;) {
                 elements[s].next_free = next;
-                next = &elements[s];
+                next = elements[s].get_index();
             }
         }
         free_head = next;
@@ -194,7 +197,7 @@ public:
     // free_slot_exception.
     element& get_pool_object(int index) {
         element* const slot = find_slot(index);
-        if (!slot->used) {
+        if (!slot->is_used()) {
             throw free_slot_exception();
         }
         return *slot;
@@ -211,7 +214,7 @@ public:
             return nullptr;
         }
         element& slot = slot_at(index);
-        return slot.used ? &slot : nullptr;
+        return slot.is_used() ? &slot : nullptr;
     }
 
     element const* try_get_pool_object(int index) const {
@@ -236,8 +239,8 @@ private:
 
         void destroy_values() {
             for (std::size_t s = 0; s < N; ++s) {
-                if (elements[s].used) {
-                    elements[s].used = false;
+                if (elements[s].is_used()) {
+                    elements[s].set_free(elements[s].get_index());
                     std::destroy_at(&elements[s].get_value());
                 }
             }
@@ -275,7 +278,7 @@ private:
     iterator next_used(int index) {
         std::size_t const count = pages.size() * N;
         for (std::size_t i = static_cast<std::size_t>(index); i < count; ++i) {
-            if (slot_at(static_cast<int>(i)).used) {
+            if (slot_at(static_cast<int>(i)).is_used()) {
                 return iterator(this, static_cast<int>(i));
             }
         }
@@ -285,7 +288,7 @@ private:
     const_iterator next_used(int index) const { return const_cast<pool&>(*this).next_used(index); }
 
     std::vector<page> pages;
-    element* free_head = nullptr;
+    int free_head = -1; // index of the next slot handed out, -1 for none
 };
 
 } // namespace tolm::utility
