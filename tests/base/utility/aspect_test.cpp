@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +361,56 @@ TEST_F(aspect_test, a_nested_pass_of_the_same_aspect_runs_on_its_own_walk) {
     });
     cs.update(step);
     EXPECT_EQ(calls, 8);
+}
+
+// A nested pass that changes the pool leaves both walks on their start
+// entries: each skips the entity erased before it got there and neither
+// visits the one made.
+TEST_F(aspect_test, a_nested_pass_that_changes_the_pool_leaves_both_walks_on_their_start_entries) {
+    for (int i = 0; i < 4; ++i) {
+        make({}, {i});
+    }
+    std::vector<std::string> log;
+    bool nested = false;
+    bool nested_once = false;
+    bool changed = false;
+    thing_aspect* self = nullptr;
+    self = &cs.emplace_aspect<thing_aspect>([&](step_time t, entity_id e, thing_component&) {
+        log.push_back((nested ? "inner " : "outer ") + std::to_string(e));
+        if (!nested && !nested_once) {
+            nested = nested_once = true;
+            self->update(t);
+            nested = false;
+        } else if (nested && !changed) {
+            changed = true;
+            make({}, {9});
+            cs.erase_entity(2);
+        }
+    });
+    cs.update(step);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer 0", "inner 0", "inner 1", "inner 3", "outer 1", "outer 3"}));
+}
+
+// A handler that throws ends the pass; the pool holds on to nothing of it,
+// so later changes and passes go on as usual.
+TEST_F(aspect_test, a_pass_ended_by_a_throwing_handler_leaves_the_pool_as_usual) {
+    for (int i = 0; i < 3; ++i) {
+        make({}, {i});
+    }
+    bool throwing = true;
+    std::vector<int> visited;
+    cs.emplace_aspect<thing_aspect>([&](step_time, entity_id e, thing_component&) {
+        if (throwing) {
+            throw std::runtime_error("handler");
+        }
+        visited.push_back(e);
+    });
+    EXPECT_THROW(cs.update(step), std::runtime_error);
+    throwing = false;
+    make({}, {3});
+    cs.erase_entity(1);
+    cs.update(step);
+    EXPECT_EQ(visited, (std::vector<int>{0, 2, 3}));
 }
 
 } // namespace
