@@ -92,8 +92,10 @@ private:
         // The list object is owned through a pointer, so it stays put while
         // handlers add lists of other types to the map.
         auto& list = get_handlers<T>().handlers;
-        for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-            list[i](event);
+        if (!list.empty()) {
+            for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+                list[i](event);
+            }
         }
 
         // The children do not change during a dispatch, so a nested dispatch
