@@ -92,11 +92,15 @@ void tokenizer::skip_whitespace() {
     skip();
 }
 
-void tokenizer::start_token(token& out) const {
-    out.value.clear();
+void tokenizer::start_location(token& out) const {
     out.location.filename = &input.filename;
     out.location.first_line = line;
     out.location.first_col = column();
+}
+
+void tokenizer::start_token(token& out) const {
+    out.value.clear();
+    start_location(out);
 }
 
 // A short text is copied as a fixed 15 bytes and cut to its length, which
@@ -121,10 +125,8 @@ void tokenizer::end_token(token& out) const {
 void tokenizer::get_token(token& out) {
     skip();
     char const* const first = cursor;
-    out.location.filename = &input.filename;
-    out.location.first_line = line;
-    unsigned int const first_col = column();
-    out.location.first_col = first_col;
+    start_location(out);
+    unsigned int const first_col = out.location.first_col;
 
     // A word, a number or a punctuator lies on one line: its end gives its
     // last column, and its text is taken in one piece.

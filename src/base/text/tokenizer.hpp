@@ -82,6 +82,7 @@ private:
 
     void skip();
     void skip_whitespace();
+    void start_location(token& out) const;
     void start_token(token& out) const;
     void end_token(token& out) const;
     void set_text(std::string& value, char const* first, std::size_t size) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -92,34 +93,20 @@ private:
         // The list object is owned through a pointer, so it stays put while
         // handlers add lists of other types to the map.
         auto& list = get_handlers<T>().handlers;
-        if (!list.empty()) {
-            for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-                list[i](event);
-            }
+        for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+            list[i](event);
         }
 
         // The children do not change during a dispatch, so a nested dispatch
         // on this bus rewrites the snapshot with the same buses and the walk
         // around it goes on unchanged. A snapshot that holds the children
         // already is left as it is.
-        if (!snapshot_holds_children()) {
+        if (!std::ranges::equal(child_snapshot, children)) {
             child_snapshot.assign(children.begin(), children.end());
         }
         for (std::size_t i = 0; i < child_snapshot.size(); ++i) {
             child_snapshot[i]->dispatch(event);
         }
-    }
-
-    bool snapshot_holds_children() const {
-        if (child_snapshot.size() != children.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (child_snapshot[i] != children[i]) {
-                return false;
-            }
-        }
-        return true;
     }
 
     event_bus* parent = nullptr;

@@ -412,22 +412,21 @@ template <typename Body>
     return in_reach(r, s) && r.heap[count->a].get_type() == type::integer;
 }
 
-// A cycle step whose body is an operator step.
+// A cycle step whose body is an operator step. Its caller has found the
+// cycle's reach in the heap (counts_integers).
 template <operand_form form, binary_operator op>
 [[gnu::noinline]] step const* cycle_operate(registers& r, step const* s) {
-    if (!in_reach(r, s)) [[unlikely]] {
-        return operate<form, op, result_destination::store>(r, s);
-    }
     value const& left = form == operand_form::ks ? s->constant : r.heap[s->a];
     value const& right = form == operand_form::sk ? s->constant : r.heap[s->b];
     value& out = r.heap[s->c];
     return cycle(r, s->next, [&] { apply<op>(left, right, out); });
 }
 
-// A cycle step whose body is a chain step.
+// A cycle step whose body is a chain step; its caller has found the cycle's
+// reach in the heap. With the stack full, the chain step runs as itself.
 template <operand_form first_form, binary_operator first, operand_form second_form, binary_operator second>
 [[gnu::noinline]] step const* cycle_chain(registers& r, step const* s) {
-    if (!(in_reach(r, s) && r.sp != r.limit)) [[unlikely]] {
+    if (r.sp == r.limit) [[unlikely]] {
         return chain<first_form, first, second_form, second>(r, s);
     }
     value const& left = first_form == operand_form::ks ? s->constant : r.heap[s->a];
