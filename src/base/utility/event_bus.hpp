@@ -17,6 +17,10 @@ namespace tolm::utility {
 // runs the bus's own handlers of the event's type and then every bus below it,
 // depth first. Handlers live as long as the bus that holds them.
 //
+// Each bus counts, per type, the handlers on it and below it (once per path,
+// as a bus may be held more than once), so a dispatch leaves out at once every
+// bus below which nobody handles the event.
+//
 // Event types declare `static constexpr std::uint32_t type_id`; a constant
 // event type shares the id of the type itself.
 class event_bus {
@@ -24,11 +28,20 @@ public:
     class event_bus_handler_container {
     public:
         virtual ~event_bus_handler_container() = default;
+        // An empty list of the same type, for a bus above that has none yet.
+        virtual std::unique_ptr<event_bus_handler_container> make_empty() const = 0;
+
+        // Handlers of the type on this bus and on every bus below it.
+        std::ptrdiff_t reach = 0;
     };
 
     template <typename T>
     class event_bus_handler_container_impl : public event_bus_handler_container {
     public:
+        std::unique_ptr<event_bus_handler_container> make_empty() const override {
+            return std::make_unique<event_bus_handler_container_impl>();
+        }
+
         // A deque never moves its elements when it grows, so a handler that
         // registers handlers while it runs stays in place.
         std::deque<std::function<void(T&)>> handlers;
@@ -41,6 +54,8 @@ public:
     event_bus(event_bus const&) = delete;
     event_bus& operator=(event_bus const&) = delete;
 
+    // A child may be held by more than one bus and more than once by one; a
+    // bus leaves every bus that holds it when it is destroyed.
     void add_child(event_bus* child);
     void remove_child(event_bus* child);
 
@@ -48,7 +63,9 @@ public:
     // after this call is the first to call it.
     template <typename T>
     void add_handler(std::function<void(T&)> handler) {
-        get_handlers<std::remove_const_t<T>>().handlers.emplace_back(std::move(handler));
+        auto& container = get_handlers<std::remove_const_t<T>>();
+        container.handlers.emplace_back(std::move(handler));
+        add_reach(T::type_id, container, 1);
     }
 
     // Dispatches the event from the parent, or from this bus when it has none.
@@ -88,11 +105,20 @@ private:
         return static_cast<event_bus_handler_container_impl<T>&>(*container);
     }
 
+    // Adds delta to the reach of the type on this bus and every bus above it.
+    void add_reach(std::uint32_t type, event_bus_handler_container const& like, std::ptrdiff_t delta);
+
     template <typename T>
     void dispatch(T& event) {
         // The list object is owned through a pointer, so it stays put while
-        // handlers add lists of other types to the map.
-        auto& list = get_handlers<T>().handlers;
+        // handlers add lists of other types to the map. The reach is read as
+        // the walk comes to this bus, so a handler added here by an earlier
+        // bus of the same dispatch is called.
+        auto& container = get_handlers<T>();
+        if (container.reach == 0) {
+            return;
+        }
+        auto& list = container.handlers;
         for (std::size_t i = 0, count = list.size(); i < count; ++i) {
             list[i](event);
         }
@@ -115,6 +141,8 @@ private:
     event_bus_handler_container* last_container = nullptr;
     std::vector<event_bus*> children;
     std::vector<event_bus*> child_snapshot;
+    // The buses whose children hold this one, once per occurrence.
+    std::vector<event_bus*> holders;
 };
 
 } // namespace tolm::utility

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using tolm::utility::event_bus;
@@ -242,6 +243,160 @@ TEST(event_bus, a_throwing_handler_stops_the_dispatch_and_leaves_the_bus_usable)
     tree.log.clear();
     tree.root.fire_event(ping{});
     EXPECT_EQ(tree.log, (std::vector<std::string>{"root", "first", "second"}));
+}
+
+// A root with a child `a` that holds `a1`, a second child `b`, and a loose bus
+// that holds `loose1`. Handlers log their bus's name, pong handlers with a
+// "pong" after it; `walk` dispatches a ping and then a pong from the root.
+struct reach_tree {
+    event_bus root;
+    event_bus a{&root};
+    event_bus a1{&a};
+    event_bus b{&root};
+    event_bus loose;
+    event_bus loose1{&loose};
+    std::vector<std::string> log;
+
+    void log_ping(event_bus& bus, std::string const& name) {
+        bus.add_handler<ping>([this, name](ping&) { log.push_back(name); });
+    }
+
+    void log_pong(event_bus& bus, std::string const& name) {
+        bus.add_handler<pong>([this, name](pong&) { log.push_back(name + " pong"); });
+    }
+
+    std::vector<std::string> walk() {
+        log.clear();
+        root.dispatch_event(*std::make_unique<ping>());
+        root.dispatch_event(*std::make_unique<pong>());
+        return log;
+    }
+};
+
+TEST(event_bus, a_dispatch_reaches_every_handler_however_the_tree_was_put_together) {
+    struct reach_case {
+        char const* name;
+        void (*build)(reach_tree&);
+        std::vector<std::string> log;
+    };
+    reach_case const cases[] = {
+        {"a handler on a grandchild added after its ancestors were made",
+         [](reach_tree& t) { t.log_ping(t.a1, "a1"); }, {"a1"}},
+        {"handlers below a subtree added before it is attached",
+         [](reach_tree& t) {
+             t.log_ping(t.loose1, "loose1");
+             t.log_pong(t.loose, "loose");
+             t.a.add_child(&t.loose);
+         },
+         {"loose1", "loose pong"}},
+        {"a handler added below a subtree after it is attached",
+         [](reach_tree& t) {
+             t.a.add_child(&t.loose);
+             t.log_ping(t.loose1, "loose1");
+         },
+         {"loose1"}},
+        {"a bus held twice, with handlers added before and after",
+         [](reach_tree& t) {
+             t.log_pong(t.loose1, "loose1");
+             t.root.add_child(&t.loose);
+             t.root.add_child(&t.loose);
+             t.log_ping(t.loose1, "loose1");
+         },
+         {"loose1", "loose1", "loose1 pong", "loose1 pong"}},
+        {"a bus held twice and removed leaves the others counted",
+         [](reach_tree& t) {
+             t.log_ping(t.b, "b");
+             t.log_ping(t.loose1, "loose1");
+             t.root.add_child(&t.loose);
+             t.root.add_child(&t.loose);
+             t.log_ping(t.loose, "loose");
+             t.root.remove_child(&t.loose);
+         },
+         {"b"}},
+        {"a removed bus is not walked, nor counted when it gains handlers",
+         [](reach_tree& t) {
+             t.log_ping(t.a1, "a1");
+             t.root.add_child(&t.loose);
+             t.root.remove_child(&t.loose);
+             t.log_ping(t.loose1, "loose1");
+             t.log_pong(t.loose1, "loose1");
+         },
+         {"a1"}},
+        {"a removed child holds its handlers for the next bus it joins",
+         [](reach_tree& t) {
+             t.log_ping(t.a1, "a1");
+             t.a.remove_child(&t.a1);
+             t.b.add_child(&t.a1);
+         },
+         {"a1"}},
+        {"handlers of another type are counted apart",
+         [](reach_tree& t) {
+             t.log_pong(t.a1, "a1");
+             t.log_ping(t.b, "b");
+         },
+         {"b", "a1 pong"}},
+        {"a constant type is counted under its own id",
+         [](reach_tree& t) {
+             t.loose1.add_handler<ping const>([&t](ping const&) { t.log.push_back("loose1 const"); });
+             t.root.add_child(&t.loose);
+         },
+         {"loose1 const"}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        reach_tree tree;
+        c.build(tree);
+        EXPECT_EQ(tree.walk(), c.log);
+    }
+}
+
+TEST(event_bus, a_handler_added_during_a_dispatch_is_called_on_a_bus_not_yet_reached_and_not_on_one_passed) {
+    reach_tree tree;
+    tree.root.add_child(&tree.loose);
+    bool armed = true;
+    // Only `a` handles pings at first, so `b` and `loose` hold none when the
+    // dispatch begins.
+    tree.log_ping(tree.a, "a");
+    tree.a.add_handler<ping>([&](ping&) {
+        if (std::exchange(armed, false)) {
+            tree.log_ping(tree.root, "root late");
+            tree.log_ping(tree.a1, "a1 late");
+            tree.log_ping(tree.b, "b late");
+            tree.log_ping(tree.loose1, "loose1 late");
+        }
+    });
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"a", "a1 late", "b late", "loose1 late"}));
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"root late", "a", "a1 late", "b late", "loose1 late"}));
+}
+
+TEST(event_bus, a_destroyed_bus_leaves_every_bus_that_holds_it_and_every_bus_it_holds) {
+    reach_tree tree;
+    tree.log_ping(tree.b, "b");
+
+    // Held by its parent and twice by the root.
+    auto child = std::make_unique<event_bus>(&tree.loose);
+    tree.log_ping(*child, "child");
+    tree.root.add_child(child.get());
+    tree.root.add_child(child.get());
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"b", "child", "child"}));
+    child.reset();
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"b"}));
+    tree.root.remove_child(&tree.b);
+    tree.log_ping(tree.a1, "a1");
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"a1"}));
+
+    // A holder that goes first no longer counts what it held.
+    auto holder = std::make_unique<event_bus>(&tree.root);
+    holder->add_child(&tree.loose);
+    tree.log_ping(tree.loose1, "loose1");
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"a1", "loose1"}));
+    holder.reset();
+    tree.log_pong(tree.loose1, "loose1");
+    EXPECT_EQ(tree.walk(), (std::vector<std::string>{"a1"}));
+    tree.log.clear();
+    tree.loose.fire_event(ping{});
+    tree.loose.fire_event(pong{});
+    EXPECT_EQ(tree.log, (std::vector<std::string>{"loose1", "loose1 pong"}));
 }
 
 } // namespace
