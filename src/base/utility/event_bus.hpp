@@ -108,17 +108,21 @@ private:
     // Adds delta to the reach of the type on this bus and every bus above it.
     void add_reach(std::uint32_t type, event_bus_handler_container const& like, std::ptrdiff_t delta);
 
+    // The reach is read as the walk comes to this bus, so a handler added
+    // here by an earlier bus of the same dispatch is called. The check stays
+    // apart from the walk, so a caller can inline it.
     template <typename T>
     void dispatch(T& event) {
-        // The list object is owned through a pointer, so it stays put while
-        // handlers add lists of other types to the map. The reach is read as
-        // the walk comes to this bus, so a handler added here by an earlier
-        // bus of the same dispatch is called.
         auto& container = get_handlers<T>();
-        if (container.reach == 0) {
-            return;
+        if (container.reach != 0) {
+            walk(container.handlers, event);
         }
-        auto& list = container.handlers;
+    }
+
+    template <typename T>
+    void walk(std::deque<std::function<void(T&)>>& list, T& event) {
+        // The list object is owned through a pointer, so it stays put while
+        // handlers add lists of other types to the map.
         for (std::size_t i = 0, count = list.size(); i < count; ++i) {
             list[i](event);
         }
