@@ -43,7 +43,7 @@ public:
     using inner_join_aspect::inner_join_aspect;
     using inner_join_aspect::update;
 
-    void update(tolm::utility::time t, entity_id, velocity& v, position& p) override {
+    void update(tolm::utility::time const& t, entity_id, velocity& v, position& p) override {
         p.x += v.dx * static_cast<float>(t.get_elapsed_seconds());
     }
 };

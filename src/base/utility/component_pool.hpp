@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <tuple>
 #include <type_traits>
@@ -26,9 +27,10 @@ class inner_join_aspect;
 // of the entity's components threaded through the pool slots, newest first,
 // so index order is that entity order, each entity's components adjacent and
 // newest first. An entity that loses its last component leaves its entry
-// erased in place; erased entries are dropped from the end at once, and from
-// everywhere, keeping the order of the rest, once they are twice as many as
-// the live ones.
+// erased in place; erased entries are passed over at the front and dropped
+// from the end at once, and dropped from everywhere, keeping the order of
+// the rest, once they are twice as many as the live ones among them or
+// before the vector grows.
 // A walk of the index therefore reads entries one after another, and erasing
 // an entity touches no other entity's entry.
 //
@@ -62,13 +64,18 @@ private:
     };
 
     // An entity's entry in the index. Any id, -1 included, may own
-    // components; an entry whose newest slot is -1 is erased. Several tells
-    // whether the chain holds more than its newest component, so that a walk
-    // of entries reads no component of an entity that has one.
+    // components; an entry whose newest slot is -1 is erased.
     struct entity_entry {
         entity_id entity;
         int newest = -1;
-        bool several = false;
+    };
+
+    // A table row of an id below dense_limit: the position of its entry, and
+    // a copy of the entry's newest slot, so that finding an entity's first
+    // component reads the row alone; -1 and -1 for an id with none.
+    struct dense_row {
+        int position = -1;
+        int newest = -1;
     };
 
 public:
@@ -145,10 +152,9 @@ public:
         auto& element = nodes.emplace(entity, std::forward<Args>(args)...);
         int const slot = element.get_index();
         try {
-            if (entity_entry* const found = entry_of(entity)) {
-                element.get_value().older = found->newest;
-                found->newest = slot;
-                found->several = true;
+            if (int const at = position_of(entity); at != -1) {
+                element.get_value().older = order[static_cast<std::size_t>(at)].newest;
+                set_newest(entity, at, slot);
             } else {
                 add_entry(entity, slot);
             }
@@ -167,15 +173,10 @@ public:
             return;
         }
         copy_for_walks();
-        entity_entry const entry = order[static_cast<std::size_t>(at)];
+        int const newest = order[static_cast<std::size_t>(at)].newest;
         remove_entry(entity, at);
-        if (!entry.several) {
-            nodes.erase(entry.newest);
-            --count;
-            return;
-        }
-        for (int slot = entry.newest; slot != -1;) {
-            int const older = older_than(slot);
+        for (int slot = newest; slot != -1;) {
+            int const older = get_node(slot).older;
             nodes.erase(slot);
             --count;
             slot = older;
@@ -187,12 +188,12 @@ public:
     // the entity holds no such component. A join under way skips the
     // destroyed component, since it checks every slot before it uses it.
     bool erase(entity_id entity, T const& component) {
-        entity_entry* const found = entry_of(entity);
-        if (found == nullptr) {
+        int const at = position_of(entity);
+        if (at == -1) {
             return false;
         }
         int newer = -1;
-        for (int slot = found->newest; slot != -1;) {
+        for (int slot = order[static_cast<std::size_t>(at)].newest; slot != -1;) {
             node& current = nodes.get_pool_object(slot).get_value();
             if (&current.container.value != &component) {
                 newer = slot;
@@ -204,14 +205,13 @@ public:
                 return true;
             }
             copy_for_walks();
+            // Unlinked before the component's destructor runs, which may file
+            // components here and move the entries.
             if (newer == -1) {
-                found->newest = current.older;
+                set_newest(entity, at, current.older);
             } else {
                 nodes.get_pool_object(newer).get_value().older = current.older;
             }
-            // Settled before the component's destructor runs, which may file
-            // components here and move the entries.
-            found->several = older_than(found->newest) != -1;
             nodes.erase(slot);
             --count;
             return true;
@@ -248,15 +248,8 @@ private:
     // Appends the entries of the index from the position on.
     template <typename Entries>
     void append_entries_from(std::size_t position, Entries& entries) const {
-        for (; position < order.size(); ++position) {
+        for (position = std::max(position, front); position < order.size(); ++position) {
             entity_entry const& entry = order[position];
-            if (entry.newest == -1) {
-                continue;
-            }
-            if (!entry.several) {
-                entries.emplace_back(entry.entity, entry.newest);
-                continue;
-            }
             for (int slot = entry.newest; slot != -1; slot = older_than(slot)) {
                 entries.emplace_back(entry.entity, slot);
             }
@@ -272,7 +265,8 @@ private:
     public:
         // The buffer lends its storage for the copy and gets it back.
         entry_walk(component_pool& owner, std::vector<entry>& buffer)
-            : owner(owner), buffer(buffer), rest(std::move(buffer)) {
+            : owner(owner), buffer(buffer), rest(std::move(buffer)), ahead(owner.order.data() + owner.front),
+              end(owner.order.data() + owner.order.size()) {
             owner.walks.push_back(this);
         }
 
@@ -284,34 +278,38 @@ private:
             buffer = std::move(rest);
         }
 
-        // The next entry, false after the last.
-        bool next(entity_id& entity, int& slot) {
-            if (copied) {
-                if (taken == rest.size()) {
-                    return false;
+        // The component of the next entry that is still live, or null after
+        // the last. An entry read in place is live, since the pool has not
+        // changed (nor has its index moved); one read from the copy is
+        // checked.
+        component_container* next() {
+            if (!copied) [[likely]] {
+                int found = older;
+                for (; found == -1; ++ahead) {
+                    if (ahead == end) {
+                        return nullptr;
+                    }
+                    found = ahead->newest;
                 }
-                std::tie(entity, slot) = rest[taken++];
-                return true;
+                visiting = &owner.get_node(found);
+                slot = found;
+                older = visiting->older;
+                return &visiting->container;
             }
-            if (current != -1 && owner.order[visited].several) {
-                if (int const older = owner.older_than(current); older != -1) {
-                    current = older;
-                    entity = owner.order[visited].entity;
-                    slot = current;
-                    return true;
+            while (taken < rest.size()) {
+                auto const [owner_entity, owner_slot] = rest[taken++];
+                if (node* const found = owner.find_live_node(owner_slot, owner_entity)) {
+                    slot = owner_slot;
+                    entity = owner_entity;
+                    return &found->container;
                 }
             }
-            for (; ahead < owner.order.size(); ++ahead) {
-                if (owner.order[ahead].newest != -1) {
-                    visited = ahead++;
-                    current = owner.order[visited].newest;
-                    entity = owner.order[visited].entity;
-                    slot = current;
-                    return true;
-                }
-            }
-            return false;
+            return nullptr;
         }
+
+        // Whether the component that next gave last is still live: always
+        // while the walk reads in place.
+        bool is_live() const { return !copied || owner.find_live_node(slot, entity) != nullptr; }
 
     private:
         friend class component_pool;
@@ -321,12 +319,13 @@ private:
         void copy_rest() {
             rest.clear();
             rest.reserve(owner.size());
-            if (current != -1 && owner.order[visited].several) {
-                for (int slot = owner.older_than(current); slot != -1; slot = owner.older_than(slot)) {
-                    rest.emplace_back(owner.order[visited].entity, slot);
+            if (visiting != nullptr) {
+                entity = visiting->container.entity;
+                for (int chain = older; chain != -1; chain = owner.older_than(chain)) {
+                    rest.emplace_back(entity, chain);
                 }
             }
-            owner.append_entries_from(ahead, rest);
+            owner.append_entries_from(static_cast<std::size_t>(ahead - owner.order.data()), rest);
             taken = 0;
             copied = true;
         }
@@ -335,14 +334,22 @@ private:
         std::vector<entry>& buffer;
         std::vector<entry> rest; // the copy, once made
         std::size_t taken = 0;   // entries of the copy walked
-        std::size_t visited = 0; // position of the entry being visited, in place
-        std::size_t ahead = 0;   // position of the next entry to visit, in place
-        int current = -1;        // slot being visited in place, -1 before the first
+        // In place: the next entry to visit and the end of the index, and
+        // the node visited with the next older slot of its chain.
+        entity_entry const* ahead;
+        entity_entry const* end;
+        node* visiting = nullptr;
+        int older = -1;
+        int slot = -1;    // the slot and entity that next gave last; the entity
+        entity_id entity; // is read in place only when the copy is made
         bool copied = false;
     };
 
     // Gives every walk in place its copy, before the pool changes.
     void copy_for_walks() {
+        if (walks.empty()) [[likely]] {
+            return;
+        }
         for (entry_walk* const walk : walks) {
             if (!walk->copied) {
                 walk->copy_rest();
@@ -350,14 +357,22 @@ private:
         }
     }
 
+    // The table never reaches dense_limit, so an id inside it is dense.
     int first_slot_of(entity_id entity) const {
-        int const at = position_of(entity);
-        return at != -1 ? order[static_cast<std::size_t>(at)].newest : -1;
+        if (auto const id = static_cast<std::uint32_t>(static_cast<int>(entity)); id < dense.size()) [[likely]] {
+            return dense[id].newest;
+        }
+        return is_dense(entity) ? -1 : sparse_first_slot_of(entity);
+    }
+
+    int sparse_first_slot_of(entity_id entity) const {
+        auto const found = sparse.find(entity);
+        return found != sparse.end() ? order[static_cast<std::size_t>(found->second)].newest : -1;
     }
 
     // The newest slot of the first live entry at or after the position, or -1.
     int first_slot_from(std::size_t position) const {
-        for (; position < order.size(); ++position) {
+        for (position = std::max(position, front); position < order.size(); ++position) {
             if (order[position].newest != -1) {
                 return order[position].newest;
             }
@@ -370,31 +385,37 @@ private:
     // The position of the entity's entry, or -1 when it has no components here.
     int position_of(entity_id entity) const {
         if (is_dense(entity)) [[likely]] {
-            auto const at = static_cast<std::size_t>(static_cast<int>(entity));
-            return at < dense.size() ? dense[at] : -1;
+            auto const id = static_cast<std::size_t>(static_cast<int>(entity));
+            return id < dense.size() ? dense[id].position : -1;
         }
         auto const found = sparse.find(entity);
         return found != sparse.end() ? found->second : -1;
     }
 
-    entity_entry* entry_of(entity_id entity) {
-        int const at = position_of(entity);
-        return at != -1 ? &order[static_cast<std::size_t>(at)] : nullptr;
+    // Points the entity's entry at the position to a new newest slot.
+    void set_newest(entity_id entity, int at, int slot) {
+        order[static_cast<std::size_t>(at)].newest = slot;
+        if (is_dense(entity)) {
+            dense[static_cast<std::size_t>(static_cast<int>(entity))].newest = slot;
+        }
     }
 
     // Files the entry of an entity that has none, last. The table grows by at
     // least half, so that filing ids in ascending order stays linear.
     void add_entry(entity_id entity, int slot) {
+        if (front > 0 && order.size() == order.capacity()) {
+            compact();
+        }
         int const at = static_cast<int>(order.size());
-        order.push_back(entity_entry{entity, slot, false});
+        order.push_back(entity_entry{entity, slot});
         try {
             if (is_dense(entity)) {
                 auto const id = static_cast<std::size_t>(static_cast<int>(entity));
                 if (id >= dense.size()) {
                     std::size_t const grown = std::max({id + 1, dense.size() + dense.size() / 2, std::size_t(64)});
-                    dense.resize(std::min(grown, static_cast<std::size_t>(dense_limit)), -1);
+                    dense.resize(std::min(grown, static_cast<std::size_t>(dense_limit)));
                 }
-                dense[id] = at;
+                dense[id] = dense_row{at, slot};
             } else {
                 sparse.emplace(entity, at);
             }
@@ -405,22 +426,30 @@ private:
         ++entity_count;
     }
 
-    // Erases the entity's entry at the position. Erased entries at the end
-    // go at once; the rest are compacted away once they are twice as many as
-    // the live ones, so the vector stays within three times the live entries
-    // and erasing every entity moves about half as many entries as it erases.
+    // Erases the entity's entry at the position. Erased entries at either
+    // end of the live ones go at once: those at the front are passed over,
+    // and dropped when the vector would otherwise grow. The erased entries
+    // among the live ones are compacted away once they are twice as many,
+    // so that part stays within three times the live entries, and erasing
+    // entities in index order moves none.
     void remove_entry(entity_id entity, int at) {
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))] = -1;
+            dense[static_cast<std::size_t>(static_cast<int>(entity))] = dense_row{};
         } else {
             sparse.erase(entity);
         }
         order[static_cast<std::size_t>(at)].newest = -1;
         --entity_count;
-        while (!order.empty() && order.back().newest == -1) {
+        while (front < order.size() && order[front].newest == -1) {
+            ++front;
+        }
+        while (order.size() > front && order.back().newest == -1) {
             order.pop_back();
         }
-        if (order.size() > 3 * entity_count) {
+        if (front == order.size()) {
+            order.clear();
+            front = 0;
+        } else if (order.size() - front > 3 * entity_count) {
             compact();
         }
     }
@@ -428,7 +457,7 @@ private:
     // Drops the erased entries, keeping the order of the live ones.
     void compact() {
         std::size_t kept = 0;
-        for (std::size_t at = 0; at < order.size(); ++at) {
+        for (std::size_t at = front; at < order.size(); ++at) {
             if (order[at].newest == -1) {
                 continue;
             }
@@ -439,33 +468,22 @@ private:
             ++kept;
         }
         order.resize(kept);
+        front = 0;
     }
 
     // Points a filed entity at a new position of its entry.
     void set_position(entity_id entity, int at) {
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))] = at;
+            dense[static_cast<std::size_t>(static_cast<int>(entity))].position = at;
         } else {
             sparse.find(entity)->second = at;
         }
     }
 
-    // The component in the slot when it is live and the entity's, else null.
-    component_container* find_live(int slot, entity_id entity) {
-        node* const found = find_live_node(slot, entity);
-        return found != nullptr ? &found->container : nullptr;
-    }
+    // The node in a slot that the index names, unchecked.
+    node& get_node(int slot) { return nodes.get_used_pool_object(slot).get_value(); }
 
-    // The same with the next older slot of the entity's chain (-1 for none).
-    component_container* find_live(int slot, entity_id entity, int& older) {
-        node* const found = find_live_node(slot, entity);
-        if (found == nullptr) {
-            return nullptr;
-        }
-        older = found->older;
-        return &found->container;
-    }
-
+    // The node in the slot when it is live and the entity's, else null.
     node* find_live_node(int slot, entity_id entity) {
         auto* const element = nodes.try_get_pool_object(slot);
         if (element == nullptr || element->get_value().container.entity != entity) {
@@ -479,8 +497,9 @@ private:
 
     pool<node, N> nodes;
     std::vector<entity_entry> order;              // in index order, erased ones among them
-    std::vector<int> dense;                       // entry positions by id, below dense_limit; -1 for none
+    std::vector<dense_row> dense;                 // rows by id, below dense_limit
     std::unordered_map<entity_id, int> sparse;    // entry positions of every other id
+    std::size_t front = 0;                        // entries before it are all erased
     std::size_t entity_count = 0;                 // entities with components here
     std::size_t count = 0;
     std::vector<entry_walk*> walks;               // joins under way

@@ -22,6 +22,8 @@ namespace tolm::utility {
 // snapshot entry destroyed before the walk reaches it. The copy is taken
 // lazily: the pass reads the pool's index in place until the pool's first
 // change, and the entries it has yet to reach are copied just before it.
+// What is read in place, and a slot read from an index just before its
+// call, needs no check, since nothing can have changed it.
 template <typename... Components>
 class inner_join_aspect;
 
@@ -35,17 +37,13 @@ public:
     void update(time t) override {
         auto& first = cs.get_pool<A>();
         typename component_pool<A>::entry_walk entries(first, walk);
-        entity_id entity;
-        int slot = -1;
-        while (entries.next(entity, slot)) {
-            if (auto* const a = first.find_live(slot, entity)) {
-                update(t, entity, a->value);
-            }
+        while (auto* const a = entries.next()) {
+            update(t, a->entity, a->value);
         }
     }
 
-    virtual void update(time, entity_id, A&) {}
-    virtual void draw(time, entity_id, A&) {}
+    virtual void update(time const&, entity_id, A&) {}
+    virtual void draw(time const&, entity_id, A&) {}
 
 protected:
     component_system& cs;
@@ -68,27 +66,26 @@ public:
         auto& first = cs.get_pool<A>();
         auto& second = cs.get_pool<B>();
         typename component_pool<A>::entry_walk entries(first, walk);
-        entity_id entity;
-        int slot = -1;
-        while (entries.next(entity, slot)) {
-            // The entity's B components, newest first; the next one is read
-            // before each call, and both components are checked again after
-            // it, since the call may erase the entity.
-            for (int b_slot = second.first_slot_of(entity); b_slot != -1;) {
-                int next = -1;
-                auto* const a = first.find_live(slot, entity);
-                auto* const b = second.find_live(b_slot, entity, next);
-                if (a == nullptr || b == nullptr) {
+        while (auto* const a = entries.next()) {
+            // The entity's B components, newest first. The first is read
+            // from the index just before its call; each later one is read
+            // before the previous call and checked after it, with the A
+            // component, since the call may erase the entity.
+            entity_id const entity = a->entity;
+            int const newest = second.first_slot_of(entity);
+            for (auto* b = newest != -1 ? &second.get_node(newest) : nullptr; b != nullptr;) {
+                int const older = b->older;
+                update(t, entity, a->value, b->container.value);
+                if (older == -1 || !entries.is_live()) {
                     break;
                 }
-                update(t, entity, a->value, b->value);
-                b_slot = next;
+                b = second.find_live_node(older, entity);
             }
         }
     }
 
-    virtual void update(time, entity_id, A&, B&) {}
-    virtual void draw(time, entity_id, A&, B&) {}
+    virtual void update(time const&, entity_id, A&, B&) {}
+    virtual void draw(time const&, entity_id, A&, B&) {}
 
 protected:
     component_system& cs;

@@ -3,6 +3,7 @@
 #include "base/utility/pool_exception.hpp"
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -205,6 +206,13 @@ public:
 
     element const& get_pool_object(int index) const {
         return const_cast<pool&>(*this).get_pool_object(index);
+    }
+
+    // The slot at an index that its owner knows to be used, unchecked (but
+    // for an assertion).
+    element& get_used_pool_object(int index) {
+        assert(in_pages(index) && slot_at(index).is_used());
+        return slot_at(index);
     }
 
     // The used slot at the index, or null for an index outside the pages or a

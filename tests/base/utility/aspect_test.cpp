@@ -39,11 +39,11 @@ public:
     using inner_join_aspect<Components...>::update;
     using inner_join_aspect<Components...>::draw;
 
-    void update(step_time t, entity_id entity, Components&... components) override {
+    void update(step_time const& t, entity_id entity, Components&... components) override {
         on_update(t, entity, components...);
     }
 
-    void draw(step_time, entity_id, Components&...) override { ++per_entity_draws; }
+    void draw(step_time const&, entity_id, Components&...) override { ++per_entity_draws; }
 
     hook on_update;
     int per_entity_draws = 0;

@@ -96,7 +96,7 @@ public:
     visiting_aspect(component_system& cs, std::function<void(entity_id, thing_component&)> visit)
         : inner_join_aspect(cs), visit(std::move(visit)) {}
 
-    void update(step_time, entity_id entity, thing_component& thing) override { visit(entity, thing); }
+    void update(step_time const&, entity_id entity, thing_component& thing) override { visit(entity, thing); }
 
 private:
     std::function<void(entity_id, thing_component&)> visit;
@@ -132,7 +132,7 @@ public:
     pair_aspect(component_system& cs, std::function<void(entity_id, thing_component&)> visit)
         : inner_join_aspect(cs), visit(std::move(visit)) {}
 
-    void update(step_time, entity_id entity, actor_component&, thing_component& thing) override {
+    void update(step_time const&, entity_id entity, actor_component&, thing_component& thing) override {
         visit(entity, thing);
     }
 

@@ -54,7 +54,7 @@ actor_controller_aspect::actor_controller_aspect(utility::component_system& cs) 
     });
 }
 
-void actor_controller_aspect::update(utility::time time, utility::entity_id, components::actor&,
+void actor_controller_aspect::update(utility::time const& time, utility::entity_id, components::actor&,
                                      components::thing& thing) {
     auto const dt = static_cast<float>(time.get_elapsed_seconds());
 

@@ -16,7 +16,7 @@ public:
     explicit actor_controller_aspect(utility::component_system& cs);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::actor&,
+    void update(utility::time const& time, utility::entity_id id, components::actor&,
                 components::thing& thing) override;
 };
 

@@ -102,7 +102,7 @@ void character_controller_aspect::send(cog::message_id message, int sender, flag
                                                    flags::message_type::thing, zero, zero, zero, zero);
 }
 
-void character_controller_aspect::update(utility::time time, utility::entity_id id, components::character&,
+void character_controller_aspect::update(utility::time const& time, utility::entity_id id, components::character&,
                                          components::thing& thing) {
     double const dt = time.get_elapsed_seconds();
     if (thing.attach_flags != 0) {

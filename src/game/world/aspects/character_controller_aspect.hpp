@@ -41,7 +41,7 @@ public:
     character_controller_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::character&,
+    void update(utility::time const& time, utility::entity_id id, components::character&,
                 components::thing& thing) override;
 
     void update_standing(utility::entity_id id, components::thing& thing, double dt);

@@ -111,7 +111,7 @@ keys::key_state* puppet_animation_aspect::find_walk_key(components::puppet_anima
     return key;
 }
 
-void puppet_animation_aspect::update(utility::time, utility::entity_id, components::puppet_animations& component,
+void puppet_animation_aspect::update(utility::time const&, utility::entity_id, components::puppet_animations& component,
                                      components::thing& thing) {
     if (thing.attach_flags != 0) {
         update_standing_animation(thing, component);

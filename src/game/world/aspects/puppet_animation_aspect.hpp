@@ -28,7 +28,7 @@ public:
     puppet_animation_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::puppet_animations& component,
+    void update(utility::time const& time, utility::entity_id id, components::puppet_animations& component,
                 components::thing& thing) override;
 
     // The walk submode of a thing that stands on or is attached to something.

@@ -24,7 +24,7 @@ thing_controller_aspect::thing_controller_aspect(utility::component_system& cs, 
         [this](events::touched_thing& e) { on_touched_thing(e.thing, e.other); });
 }
 
-void thing_controller_aspect::update(utility::time time, utility::entity_id id, components::thing& thing) {
+void thing_controller_aspect::update(utility::time const& time, utility::entity_id id, components::thing& thing) {
     thing.age += static_cast<float>(time.get_elapsed_seconds());
     // Queued only: the thing stays until the end of the step.
     if (thing.timer > 0.0f && thing.age >= thing.timer) {

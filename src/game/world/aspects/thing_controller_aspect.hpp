@@ -19,7 +19,7 @@ public:
     thing_controller_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::thing& thing) override;
+    void update(utility::time const& time, utility::entity_id id, components::thing& thing) override;
 
     // "touched" to the surface's cogs, from the surface, by the thing.
     void on_touched_surface(utility::entity_id thing, int surface);

@@ -45,7 +45,7 @@ weapon_controller_aspect::weapon_controller_aspect(utility::component_system& cs
         [this](events::touched_surface& e) { touched_surface(e.thing, e.surface); });
 }
 
-void weapon_controller_aspect::update(utility::time time, utility::entity_id, components::weapon&,
+void weapon_controller_aspect::update(utility::time const& time, utility::entity_id, components::weapon&,
                                       components::thing& thing) {
     if ((thing.typeflags & fades_damage) == 0 || !(thing.timer > 0.0f)) {
         return;

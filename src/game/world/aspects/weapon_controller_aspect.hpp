@@ -20,7 +20,7 @@ public:
     weapon_controller_aspect(utility::component_system& cs, level_presenter& presenter);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id id, components::weapon&,
+    void update(utility::time const& time, utility::entity_id id, components::weapon&,
                 components::thing& thing) override;
 
     void touched_thing(utility::entity_id weapon, utility::entity_id other);

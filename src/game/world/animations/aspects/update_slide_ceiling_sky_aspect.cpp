@@ -4,7 +4,7 @@
 
 namespace tolm::game::world::animations::aspects {
 
-void update_slide_ceiling_sky_aspect::update(utility::time time, utility::entity_id,
+void update_slide_ceiling_sky_aspect::update(utility::time const& time, utility::entity_id,
                                              components::slide_ceiling_sky& slide) {
     auto const f = static_cast<float>(time.get_elapsed_seconds() * 0.1);
     model.header.ceiling_sky_offset += slide.speed * f;

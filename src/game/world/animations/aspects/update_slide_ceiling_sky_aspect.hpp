@@ -17,7 +17,7 @@ public:
         : inner_join_aspect(cs), model(model) {}
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id entity,
+    void update(utility::time const& time, utility::entity_id entity,
                 components::slide_ceiling_sky& animation) override;
 
 private:

@@ -16,7 +16,7 @@ update_slide_surface_aspect::update_slide_surface_aspect(utility::component_syst
     });
 }
 
-void update_slide_surface_aspect::update(utility::time time, utility::entity_id,
+void update_slide_surface_aspect::update(utility::time const& time, utility::entity_id,
                                          components::slide_surface& slide) {
     world::surface* const surface = model.find_surface(slide.surface);
     if (surface == nullptr) {

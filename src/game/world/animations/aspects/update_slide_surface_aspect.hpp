@@ -18,7 +18,7 @@ public:
     update_slide_surface_aspect(utility::component_system& cs, level_model& model);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id entity, components::slide_surface& slide) override;
+    void update(utility::time const& time, utility::entity_id entity, components::slide_surface& slide) override;
 
 private:
     level_model& model;

@@ -6,7 +6,7 @@
 
 namespace tolm::game::world::animations::aspects {
 
-void update_surface_light_aspect::update(utility::time time, utility::entity_id,
+void update_surface_light_aspect::update(utility::time const& time, utility::entity_id,
                                          components::surface_light& fade) {
     fade.elapsed += static_cast<float>(time.get_elapsed_seconds());
     world::surface* const surface = model.find_surface(fade.surface);

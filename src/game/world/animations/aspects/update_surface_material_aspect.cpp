@@ -8,7 +8,7 @@
 
 namespace tolm::game::world::animations::aspects {
 
-void update_surface_material_aspect::update(utility::time time, utility::entity_id,
+void update_surface_material_aspect::update(utility::time const& time, utility::entity_id,
                                             components::surface_material& animation) {
     animation.elapsed += time.get_elapsed_seconds();
     world::surface* const surface = model.find_surface(animation.surface);

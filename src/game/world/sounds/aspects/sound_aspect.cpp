@@ -49,7 +49,7 @@ sound_aspect::sound_aspect(utility::component_system& cs, level_model& model)
     cs.bus.add_handler<events::destroyed>([this](events::destroyed& e) { destroyed(e.entity); });
 }
 
-void sound_aspect::update(utility::time time, utility::entity_id entity, components::sound& sound) {
+void sound_aspect::update(utility::time const& time, utility::entity_id entity, components::sound& sound) {
     auto const dt = static_cast<float>(time.get_elapsed_seconds());
     if (sound.stop_delay > 0.0f) {
         sound.stop_delay -= dt;

@@ -20,7 +20,7 @@ public:
     sound_aspect(utility::component_system& cs, level_model& model);
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id entity, components::sound& sound) override;
+    void update(utility::time const& time, utility::entity_id entity, components::sound& sound) override;
 
 private:
     void destroyed(utility::entity_id entity);

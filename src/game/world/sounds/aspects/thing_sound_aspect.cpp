@@ -5,7 +5,7 @@
 
 namespace tolm::game::world::sounds::aspects {
 
-void thing_sound_aspect::update(utility::time, utility::entity_id, components::thing_sound& follower,
+void thing_sound_aspect::update(utility::time const&, utility::entity_id, components::thing_sound& follower,
                                 world::components::thing& thing) {
     for (auto& sound : cs.find_component<components::sound>(follower.sound)) {
         sound.value.position = thing.position;

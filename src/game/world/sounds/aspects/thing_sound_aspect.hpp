@@ -15,7 +15,7 @@ public:
     explicit thing_sound_aspect(utility::component_system& cs) : inner_join_aspect(cs) {}
 
     using inner_join_aspect::update;
-    void update(utility::time time, utility::entity_id entity, components::thing_sound& follower,
+    void update(utility::time const& time, utility::entity_id entity, components::thing_sound& follower,
                 world::components::thing& thing) override;
 };
 
