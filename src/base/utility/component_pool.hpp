@@ -285,16 +285,23 @@ private:
         component_container* next() {
             if (!copied) [[likely]] {
                 int found = older;
-                for (; found == -1; ++ahead) {
-                    if (ahead == end) {
+                if (found == -1) {
+                    entity_entry const* at = ahead;
+                    while (at != end && at->newest == -1) {
+                        ++at;
+                    }
+                    ahead = at;
+                    if (at == end) {
                         return nullptr;
                     }
-                    found = ahead->newest;
+                    found = at->newest;
+                    entity = at->entity;
+                    ahead = at + 1;
                 }
-                visiting = &owner.get_node(found);
+                node& visiting = owner.get_node(found);
                 slot = found;
-                older = visiting->older;
-                return &visiting->container;
+                older = visiting.older;
+                return &visiting.container;
             }
             while (taken < rest.size()) {
                 auto const [owner_entity, owner_slot] = rest[taken++];
@@ -306,6 +313,9 @@ private:
             }
             return nullptr;
         }
+
+        // The entity of the component that next gave last.
+        entity_id get_entity() const { return entity; }
 
         // Whether the component that next gave last is still live: always
         // while the walk reads in place.
@@ -319,11 +329,8 @@ private:
         void copy_rest() {
             rest.clear();
             rest.reserve(owner.size());
-            if (visiting != nullptr) {
-                entity = visiting->container.entity;
-                for (int chain = older; chain != -1; chain = owner.older_than(chain)) {
-                    rest.emplace_back(entity, chain);
-                }
+            for (int chain = older; chain != -1; chain = owner.older_than(chain)) {
+                rest.emplace_back(entity, chain);
             }
             owner.append_entries_from(static_cast<std::size_t>(ahead - owner.order.data()), rest);
             taken = 0;
@@ -335,13 +342,12 @@ private:
         std::vector<entry> rest; // the copy, once made
         std::size_t taken = 0;   // entries of the copy walked
         // In place: the next entry to visit and the end of the index, and
-        // the node visited with the next older slot of its chain.
+        // the next older slot of the chain being visited.
         entity_entry const* ahead;
         entity_entry const* end;
-        node* visiting = nullptr;
         int older = -1;
-        int slot = -1;    // the slot and entity that next gave last; the entity
-        entity_id entity; // is read in place only when the copy is made
+        int slot = -1; // the slot and entity that next gave last
+        entity_id entity;
         bool copied = false;
     };
 

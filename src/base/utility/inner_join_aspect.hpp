@@ -38,7 +38,7 @@ public:
         auto& first = cs.get_pool<A>();
         typename component_pool<A>::entry_walk entries(first, walk);
         while (auto* const a = entries.next()) {
-            update(t, a->entity, a->value);
+            update(t, entries.get_entity(), a->value);
         }
     }
 
@@ -71,15 +71,22 @@ public:
             // from the index just before its call; each later one is read
             // before the previous call and checked after it, with the A
             // component, since the call may erase the entity.
-            entity_id const entity = a->entity;
+            entity_id const entity = entries.get_entity();
             int const newest = second.first_slot_of(entity);
-            for (auto* b = newest != -1 ? &second.get_node(newest) : nullptr; b != nullptr;) {
+            if (newest == -1) {
+                continue;
+            }
+            auto* b = &second.get_node(newest);
+            for (;;) {
                 int const older = b->older;
                 update(t, entity, a->value, b->container.value);
                 if (older == -1 || !entries.is_live()) {
                     break;
                 }
                 b = second.find_live_node(older, entity);
+                if (b == nullptr) {
+                    break;
+                }
             }
         }
     }
