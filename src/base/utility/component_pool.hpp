@@ -444,13 +444,19 @@ private:
         } else {
             sparse.erase(entity);
         }
-        order[static_cast<std::size_t>(at)].newest = -1;
+        // The first and last entries are live, so only the erased one's end
+        // moves.
+        auto const position = static_cast<std::size_t>(at);
+        order[position].newest = -1;
         --entity_count;
-        while (front < order.size() && order[front].newest == -1) {
-            ++front;
-        }
-        while (order.size() > front && order.back().newest == -1) {
-            order.pop_back();
+        if (position == front) {
+            do {
+                ++front;
+            } while (front < order.size() && order[front].newest == -1);
+        } else if (position + 1 == order.size()) {
+            do {
+                order.pop_back();
+            } while (order.back().newest == -1);
         }
         if (front == order.size()) {
             order.clear();
