@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -415,6 +418,32 @@ TEST(component_pool, keeps_first_component_order_through_erasures_and_compaction
         }
     }
     EXPECT_GT(value, 2000);
+}
+
+// The bytes the heap has handed out and not taken back, by the C library's
+// own count.
+std::size_t heap_in_use() {
+    struct mallinfo2 const info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(component_pool, entities_filed_and_erased_first_in_first_out_keep_its_memory_bounded) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own count";
+#endif
+    // Each round files a new entity last and erases the first one, so one
+    // entity is live throughout while the index's erased entries pile up
+    // at its front.
+    component_pool<thing_component> pool;
+    pool.emplace(0, 0);
+    std::size_t const before = heap_in_use();
+    for (int round = 1; round <= 1000000; ++round) {
+        pool.emplace(round % 2, round);
+        pool.erase_entity((round - 1) % 2);
+    }
+    EXPECT_LT(heap_in_use(), before + 64 * 1024);
+    EXPECT_EQ(pool.size(), 1u);
+    EXPECT_EQ(values_of_pool(pool, 0), std::vector<int>{1000000});
 }
 
 TEST(component_pool, refuses_a_stale_iterator) {
