@@ -278,47 +278,50 @@ private:
             buffer = std::move(rest);
         }
 
-        // The component of the next entry that is still live, or null after
-        // the last. An entry read in place is live, since the pool has not
-        // changed (nor has its index moved); one read from the copy is
-        // checked.
-        component_container* next() {
-            if (!copied) [[likely]] {
-                int found = older;
-                if (found == -1) {
-                    entity_entry const* at = ahead;
-                    while (at != end && at->newest == -1) {
+        // Visits each entry's component that is still live, with its entity,
+        // in the walk's order. An entry read in place is live, since the pool
+        // has not changed (nor has its index moved); one read from the copy
+        // is checked. In place, the cursor is kept here and only published
+        // before each visit, for the copy that a visit may cause.
+        template <typename Visit>
+        void for_each(Visit&& visit) {
+            entity_entry const* at = ahead;
+            int chain = older;
+            entity_id current = entity;
+            for (;;) {
+                node* visited = nullptr;
+                if (!copied) [[likely]] {
+                    if (chain == -1) {
+                        while (at != end && at->newest == -1) {
+                            ++at;
+                        }
+                        if (at == end) {
+                            return;
+                        }
+                        chain = at->newest;
+                        current = at->entity;
                         ++at;
                     }
+                    visited = &owner.get_node(chain);
                     ahead = at;
-                    if (at == end) {
-                        return nullptr;
-                    }
-                    found = at->newest;
-                    entity = at->entity;
-                    ahead = at + 1;
+                    slot = chain;
+                    older = chain = visited->older;
+                } else {
+                    do {
+                        if (taken == rest.size()) {
+                            return;
+                        }
+                        std::tie(current, slot) = rest[taken++];
+                        visited = owner.find_live_node(slot, current);
+                    } while (visited == nullptr);
                 }
-                node& visiting = owner.get_node(found);
-                slot = found;
-                older = visiting.older;
-                return &visiting.container;
+                entity = current;
+                visit(current, visited->container.value);
             }
-            while (taken < rest.size()) {
-                auto const [owner_entity, owner_slot] = rest[taken++];
-                if (node* const found = owner.find_live_node(owner_slot, owner_entity)) {
-                    slot = owner_slot;
-                    entity = owner_entity;
-                    return &found->container;
-                }
-            }
-            return nullptr;
         }
 
-        // The entity of the component that next gave last.
-        entity_id get_entity() const { return entity; }
-
-        // Whether the component that next gave last is still live: always
-        // while the walk reads in place.
+        // Whether the component visited last is still live: always while the
+        // walk reads in place.
         bool is_live() const { return !copied || owner.find_live_node(slot, entity) != nullptr; }
 
     private:
@@ -346,7 +349,7 @@ private:
         entity_entry const* ahead;
         entity_entry const* end;
         int older = -1;
-        int slot = -1; // the slot and entity that next gave last
+        int slot = -1; // the slot and entity visited last
         entity_id entity;
         bool copied = false;
     };

@@ -37,9 +37,7 @@ public:
     void update(time t) override {
         auto& first = cs.get_pool<A>();
         typename component_pool<A>::entry_walk entries(first, walk);
-        while (auto* const a = entries.next()) {
-            update(t, entries.get_entity(), a->value);
-        }
+        entries.for_each([&](entity_id entity, A& a) { update(t, entity, a); });
     }
 
     virtual void update(time const&, entity_id, A&) {}
@@ -66,29 +64,27 @@ public:
         auto& first = cs.get_pool<A>();
         auto& second = cs.get_pool<B>();
         typename component_pool<A>::entry_walk entries(first, walk);
-        while (auto* const a = entries.next()) {
+        entries.for_each([&](entity_id entity, A& a) {
             // The entity's B components, newest first. The first is read
             // from the index just before its call; each later one is read
             // before the previous call and checked after it, with the A
             // component, since the call may erase the entity.
-            entity_id const entity = entries.get_entity();
             int const newest = second.first_slot_of(entity);
             if (newest == -1) {
-                continue;
+                return;
             }
-            auto* b = &second.get_node(newest);
-            for (;;) {
+            for (auto* b = &second.get_node(newest);;) {
                 int const older = b->older;
-                update(t, entity, a->value, b->container.value);
+                update(t, entity, a, b->container.value);
                 if (older == -1 || !entries.is_live()) {
-                    break;
+                    return;
                 }
                 b = second.find_live_node(older, entity);
                 if (b == nullptr) {
-                    break;
+                    return;
                 }
             }
-        }
+        });
     }
 
     virtual void update(time const&, entity_id, A&, B&) {}
