@@ -296,6 +296,7 @@ private:
                             ++at;
                         }
                         if (at == end) {
+                            ahead = at;
                             return;
                         }
                         chain = at->newest;
