@@ -265,8 +265,8 @@ private:
     public:
         // The buffer lends its storage for the copy and gets it back.
         entry_walk(component_pool& owner, std::vector<entry>& buffer)
-            : owner(owner), buffer(buffer), rest(std::move(buffer)), ahead(owner.order.data() + owner.front),
-              end(owner.order.data() + owner.order.size()) {
+            : owner(owner), buffer(buffer), rest(std::move(buffer)), first(owner.order.data() + owner.front),
+              ahead(first), end(owner.order.data() + owner.order.size()) {
             owner.walks.push_back(this);
         }
 
@@ -281,14 +281,16 @@ private:
         // Visits each entry's component that is still live, with its entity,
         // in the walk's order. An entry read in place is live, since the pool
         // has not changed (nor has its index moved); one read from the copy
-        // is checked. In place, the cursor is kept here and only published
-        // before each visit, for the copy that a visit may cause.
+        // is checked. In place, the cursor is kept here; before each visit
+        // it publishes the entry past the visited one and, for an older
+        // component, its slot, which is all the copy that a visit may cause
+        // needs.
         template <typename Visit>
         void for_each(Visit&& visit) {
             entity_entry const* at = ahead;
-            int chain = older;
-            entity_id current = entity;
+            int chain = -1;
             for (;;) {
+                entity_id current;
                 node* visited = nullptr;
                 if (!copied) [[likely]] {
                     if (chain == -1) {
@@ -296,27 +298,27 @@ private:
                             ++at;
                         }
                         if (at == end) {
-                            ahead = at;
                             return;
                         }
-                        chain = at->newest;
-                        current = at->entity;
-                        ++at;
+                        visited = &owner.get_node(at->newest);
+                        ahead = ++at;
+                        deep = -1;
+                    } else {
+                        visited = &owner.get_node(chain);
+                        deep = chain;
                     }
-                    visited = &owner.get_node(chain);
-                    ahead = at;
-                    slot = chain;
-                    older = chain = visited->older;
+                    current = at[-1].entity;
+                    chain = visited->older;
                 } else {
                     do {
                         if (taken == rest.size()) {
                             return;
                         }
-                        std::tie(current, slot) = rest[taken++];
-                        visited = owner.find_live_node(slot, current);
+                        std::tie(entity, slot) = rest[taken++];
+                        visited = owner.find_live_node(slot, entity);
                     } while (visited == nullptr);
+                    current = entity;
                 }
-                entity = current;
                 visit(current, visited->container.value);
             }
         }
@@ -329,12 +331,17 @@ private:
         friend class component_pool;
 
         // Copies the rest of the walk: the older slots of the entity being
-        // visited, then every later entry.
+        // visited, then every later entry. The component being visited is
+        // the newest of the entry before ahead, or the one in deep.
         void copy_rest() {
             rest.clear();
             rest.reserve(owner.size());
-            for (int chain = older; chain != -1; chain = owner.older_than(chain)) {
-                rest.emplace_back(entity, chain);
+            if (ahead != first) {
+                entity = ahead[-1].entity;
+                slot = deep != -1 ? deep : ahead[-1].newest;
+                for (int chain = owner.older_than(slot); chain != -1; chain = owner.older_than(chain)) {
+                    rest.emplace_back(entity, chain);
+                }
             }
             owner.append_entries_from(static_cast<std::size_t>(ahead - owner.order.data()), rest);
             taken = 0;
@@ -345,12 +352,13 @@ private:
         std::vector<entry>& buffer;
         std::vector<entry> rest; // the copy, once made
         std::size_t taken = 0;   // entries of the copy walked
-        // In place: the next entry to visit and the end of the index, and
-        // the next older slot of the chain being visited.
+        // In place: the first entry, the next one to visit and the end of
+        // the index, and the slot visited when it is not its entry's newest.
+        entity_entry const* first;
         entity_entry const* ahead;
         entity_entry const* end;
-        int older = -1;
-        int slot = -1; // the slot and entity visited last
+        int deep = -1;
+        int slot = -1; // from the copy on: the slot and entity visited last
         entity_id entity;
         bool copied = false;
     };

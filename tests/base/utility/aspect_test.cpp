@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -389,6 +390,73 @@ TEST_F(aspect_test, a_nested_pass_that_changes_the_pool_leaves_both_walks_on_the
     });
     cs.update(step);
     EXPECT_EQ(log, (std::vector<std::string>{"outer 0", "inner 0", "inner 1", "inner 3", "outer 1", "outer 3"}));
+}
+
+// The first change of a pass may come at any call: while the walk visits an
+// entity's newest first-type component or an older one, and between its
+// second-type components. Each case changes the pools once, at call k, and
+// the rest of the pass must be the start's calls less the erased entity's
+// (first-type components made during the pass are not visited).
+TEST_F(aspect_test, a_pass_first_changed_at_any_call_goes_on_over_its_start) {
+    enum class change { erase_current, erase_other, file_more };
+    using call = std::tuple<int, int, int>; // entity, actor value, thing value
+    auto const populate = [](component_system& system) {
+        std::vector<std::pair<std::vector<int>, std::vector<int>>> const made{
+            {{1, 2}, {10, 11}}, {{3}, {12}}, {{4, 5}, {13}}, {{6}, {14, 15}}, {{7}, {16}}};
+        for (auto const& [actors, things] : made) {
+            entity_id const e = system.make_entity();
+            for (int value : actors) {
+                system.emplace_component<actor_component>(e, value);
+            }
+            for (int value : things) {
+                system.emplace_component<thing_component>(e, value);
+            }
+        }
+    };
+    auto const run = [&](int k, change kind, int& erased) {
+        event_bus bus;
+        component_system system(&bus);
+        populate(system);
+        std::vector<call> calls;
+        system.emplace_aspect<actor_thing_aspect>([&](step_time, entity_id e, actor_component& a, thing_component& t) {
+            calls.emplace_back(e, a.value, t.value);
+            if (int(calls.size()) - 1 != k) {
+                return;
+            }
+            switch (kind) {
+            case change::erase_current:
+                erased = e;
+                system.erase_entity(e);
+                break;
+            case change::erase_other:
+                erased = (e + 2) % 5;
+                system.erase_entity(erased);
+                break;
+            case change::file_more:
+                system.emplace_component<actor_component>(e, 100);
+                system.emplace_component<actor_component>((e + 1) % 5, 200);
+                break;
+            }
+        });
+        system.update(step);
+        return calls;
+    };
+    int none = -1;
+    std::vector<call> const whole = run(-1, change::file_more, none);
+    ASSERT_EQ(whole.size(), 10u);
+    for (int k = 0; k < int(whole.size()); ++k) {
+        for (change const kind : {change::erase_current, change::erase_other, change::file_more}) {
+            int erased = -1;
+            std::vector<call> expected(whole.begin(), whole.begin() + k + 1);
+            std::vector<call> const calls = run(k, kind, erased);
+            for (auto c = whole.begin() + k + 1; c != whole.end(); ++c) {
+                if (std::get<0>(*c) != erased) {
+                    expected.push_back(*c);
+                }
+            }
+            EXPECT_EQ(calls, expected) << "change " << int(kind) << " at call " << k;
+        }
+    }
 }
 
 // A handler that throws ends the pass; the pool holds on to nothing of it,
