@@ -380,10 +380,9 @@ private:
         if (auto const id = static_cast<std::uint32_t>(static_cast<int>(entity)); id < dense.size()) [[likely]] {
             return dense[id].newest;
         }
-        return is_dense(entity) ? -1 : sparse_first_slot_of(entity);
-    }
-
-    int sparse_first_slot_of(entity_id entity) const {
+        if (is_dense(entity)) {
+            return -1;
+        }
         auto const found = sparse.find(entity);
         return found != sparse.end() ? order[static_cast<std::size_t>(found->second)].newest : -1;
     }

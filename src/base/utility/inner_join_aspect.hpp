@@ -5,7 +5,6 @@
 #include "base/utility/entity_id.hpp"
 #include "base/utility/time.hpp"
 
-#include <utility>
 #include <vector>
 
 namespace tolm::utility {
