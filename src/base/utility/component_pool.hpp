@@ -70,14 +70,6 @@ private:
         int newest = -1;
     };
 
-    // A table row of an id below dense_limit: the position of its entry, and
-    // a copy of the entry's newest slot, so that finding an entity's first
-    // component reads the row alone; -1 and -1 for an id with none.
-    struct dense_row {
-        int position = -1;
-        int newest = -1;
-    };
-
 public:
     template <bool is_const>
     class basic_iterator {
@@ -377,8 +369,8 @@ private:
 
     // The table never reaches dense_limit, so an id inside it is dense.
     int first_slot_of(entity_id entity) const {
-        if (auto const id = static_cast<std::uint32_t>(static_cast<int>(entity)); id < dense.size()) [[likely]] {
-            return dense[id].newest;
+        if (auto const id = static_cast<std::uint32_t>(static_cast<int>(entity)); id < dense_newest.size()) [[likely]] {
+            return dense_newest[id];
         }
         if (is_dense(entity)) {
             return -1;
@@ -403,7 +395,7 @@ private:
     int position_of(entity_id entity) const {
         if (is_dense(entity)) [[likely]] {
             auto const id = static_cast<std::size_t>(static_cast<int>(entity));
-            return id < dense.size() ? dense[id].position : -1;
+            return id < dense_positions.size() ? dense_positions[id] : -1;
         }
         auto const found = sparse.find(entity);
         return found != sparse.end() ? found->second : -1;
@@ -413,7 +405,7 @@ private:
     void set_newest(entity_id entity, int at, int slot) {
         order[static_cast<std::size_t>(at)].newest = slot;
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))].newest = slot;
+            dense_newest[static_cast<std::size_t>(static_cast<int>(entity))] = slot;
         }
     }
 
@@ -428,11 +420,18 @@ private:
         try {
             if (is_dense(entity)) {
                 auto const id = static_cast<std::size_t>(static_cast<int>(entity));
-                if (id >= dense.size()) {
-                    std::size_t const grown = std::max({id + 1, dense.size() + dense.size() / 2, std::size_t(64)});
-                    dense.resize(std::min(grown, static_cast<std::size_t>(dense_limit)));
+                if (id >= dense_positions.size()) {
+                    std::size_t const grown = std::min(
+                        std::max({id + 1, dense_positions.size() + dense_positions.size() / 2, std::size_t(64)}),
+                        static_cast<std::size_t>(dense_limit));
+                    // Both columns are reserved first, so that they grow together.
+                    dense_positions.reserve(grown);
+                    dense_newest.reserve(grown);
+                    dense_positions.resize(grown, -1);
+                    dense_newest.resize(grown, -1);
                 }
-                dense[id] = dense_row{at, slot};
+                dense_positions[id] = at;
+                dense_newest[id] = slot;
             } else {
                 sparse.emplace(entity, at);
             }
@@ -451,7 +450,9 @@ private:
     // entities in index order moves none.
     void remove_entry(entity_id entity, int at) {
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))] = dense_row{};
+            auto const id = static_cast<std::size_t>(static_cast<int>(entity));
+            dense_positions[id] = -1;
+            dense_newest[id] = -1;
         } else {
             sparse.erase(entity);
         }
@@ -497,7 +498,7 @@ private:
     // Points a filed entity at a new position of its entry.
     void set_position(entity_id entity, int at) {
         if (is_dense(entity)) {
-            dense[static_cast<std::size_t>(static_cast<int>(entity))].position = at;
+            dense_positions[static_cast<std::size_t>(static_cast<int>(entity))] = at;
         } else {
             sparse.find(entity)->second = at;
         }
@@ -520,7 +521,12 @@ private:
 
     pool<node, N> nodes;
     std::vector<entity_entry> order;              // in index order, erased ones among them
-    std::vector<dense_row> dense;                 // rows by id, below dense_limit
+    // The table by id, below dense_limit, in two columns: the position of an
+    // id's entry, and a copy of the entry's newest slot, so that a join that
+    // finds an entity's first component reads only the second; -1 for an id
+    // with none.
+    std::vector<int> dense_positions;
+    std::vector<int> dense_newest;
     std::unordered_map<entity_id, int> sparse;    // entry positions of every other id
     std::size_t front = 0;                        // entries before it are all erased
     std::size_t entity_count = 0;                 // entities with components here
