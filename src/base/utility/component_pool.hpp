@@ -286,11 +286,12 @@ private:
                 node* visited = nullptr;
                 if (!copied) [[likely]] {
                     if (chain == -1) {
-                        while (at != end && at->newest == -1) {
-                            ++at;
-                        }
+                        // The last entry is live, so the skip stops before the end.
                         if (at == end) {
                             return;
+                        }
+                        while (at->newest == -1) {
+                            ++at;
                         }
                         visited = &owner.get_node(at->newest);
                         ahead = ++at;
