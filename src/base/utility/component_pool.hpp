@@ -5,6 +5,7 @@
 #include "base/utility/range.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -259,6 +260,7 @@ private:
         entry_walk(component_pool& owner, std::vector<entry>& buffer)
             : owner(owner), buffer(buffer), rest(std::move(buffer)), first(owner.order.data() + owner.front),
               ahead(first), end(owner.order.data() + owner.order.size()) {
+            assert(ahead == end || end[-1].newest != -1);
             owner.walks.push_back(this);
         }
 
