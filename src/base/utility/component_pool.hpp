@@ -372,7 +372,8 @@ private:
 
     // The table never reaches dense_limit, so an id inside it is dense.
     int first_slot_of(entity_id entity) const {
-        if (auto const id = static_cast<std::uint32_t>(static_cast<int>(entity)); id < dense_newest.size()) [[likely]] {
+        auto const id = static_cast<std::uint32_t>(static_cast<int>(entity));
+        if (id < dense_newest.size()) [[likely]] {
             return dense_newest[id];
         }
         if (is_dense(entity)) {
@@ -423,10 +424,9 @@ private:
         try {
             if (is_dense(entity)) {
                 auto const id = static_cast<std::size_t>(static_cast<int>(entity));
-                if (id >= dense_positions.size()) {
-                    std::size_t const grown = std::min(
-                        std::max({id + 1, dense_positions.size() + dense_positions.size() / 2, std::size_t(64)}),
-                        static_cast<std::size_t>(dense_limit));
+                if (std::size_t const size = dense_positions.size(); id >= size) {
+                    std::size_t const grown = std::min(std::max({id + 1, size + size / 2, std::size_t(64)}),
+                                                       std::size_t(dense_limit));
                     // Both columns are reserved first, so that they grow together.
                     dense_positions.reserve(grown);
                     dense_newest.reserve(grown);
@@ -523,18 +523,14 @@ private:
     int older_than(int slot) const { return nodes.get_pool_object(slot).get_value().older; }
 
     pool<node, N> nodes;
-    std::vector<entity_entry> order;              // in index order, erased ones among them
-    // The table by id, below dense_limit, in two columns: the position of an
-    // id's entry, and a copy of the entry's newest slot, so that a join that
-    // finds an entity's first component reads only the second; -1 for an id
-    // with none.
-    std::vector<int> dense_positions;
-    std::vector<int> dense_newest;
-    std::unordered_map<entity_id, int> sparse;    // entry positions of every other id
-    std::size_t front = 0;                        // entries before it are all erased
-    std::size_t entity_count = 0;                 // entities with components here
+    std::vector<entity_entry> order;           // in index order, erased ones among them
+    std::vector<int> dense_positions;          // entry positions by id below dense_limit, -1 for none
+    std::vector<int> dense_newest;             // their newest slots, apart so that a join reads only them
+    std::unordered_map<entity_id, int> sparse; // entry positions of every other id
+    std::size_t front = 0;                     // entries before it are all erased
+    std::size_t entity_count = 0;              // entities with components here
     std::size_t count = 0;
-    std::vector<entry_walk*> walks;               // joins under way
+    std::vector<entry_walk*> walks; // joins under way
 };
 
 } // namespace tolm::utility
