@@ -24,10 +24,11 @@ class inner_join_aspect;
 // entity to that entity's components.
 //
 // The index keeps one entry per entity in a vector, in the order the
-// entities got their first component of this type. Each entry heads a chain
-// of the entity's components threaded through the pool slots, newest first,
-// so index order is that entity order, each entity's components adjacent and
-// newest first. An entity that loses its last component leaves its entry
+// entities got their first component of this type: the slot of the entity's
+// newest component (whose node names the entity), or -1 for an erased entry.
+// Each entry heads a chain of the entity's components threaded through the
+// pool slots, newest first, so index order is that entity order, each
+// entity's components adjacent and newest first. An entity that loses its last component leaves its entry
 // erased in place; erased entries are passed over at the front and dropped
 // from the end at once, and dropped from everywhere, keeping the order of
 // the rest, once they are twice as many as the live ones among them or
@@ -62,13 +63,6 @@ private:
 
         component_container container;
         int older = -1; // next older component of the same entity
-    };
-
-    // An entity's entry in the index. Any id, -1 included, may own
-    // components; an entry whose newest slot is -1 is erased.
-    struct entity_entry {
-        entity_id entity;
-        int newest = -1;
     };
 
 public:
@@ -146,7 +140,7 @@ public:
         int const slot = element.get_index();
         try {
             if (int const at = position_of(entity); at != -1) {
-                element.get_value().older = order[static_cast<std::size_t>(at)].newest;
+                element.get_value().older = order[static_cast<std::size_t>(at)];
                 set_newest(entity, at, slot);
             } else {
                 add_entry(entity, slot);
@@ -166,7 +160,7 @@ public:
             return;
         }
         copy_for_walks();
-        int const newest = order[static_cast<std::size_t>(at)].newest;
+        int const newest = order[static_cast<std::size_t>(at)];
         remove_entry(entity, at);
         for (int slot = newest; slot != -1;) {
             int const older = get_node(slot).older;
@@ -186,7 +180,7 @@ public:
             return false;
         }
         int newer = -1;
-        for (int slot = order[static_cast<std::size_t>(at)].newest; slot != -1;) {
+        for (int slot = order[static_cast<std::size_t>(at)]; slot != -1;) {
             node& current = nodes.get_pool_object(slot).get_value();
             if (&current.container.value != &component) {
                 newer = slot;
@@ -242,9 +236,11 @@ private:
     template <typename Entries>
     void append_entries_from(std::size_t position, Entries& entries) const {
         for (position = std::max(position, front); position < order.size(); ++position) {
-            entity_entry const& entry = order[position];
-            for (int slot = entry.newest; slot != -1; slot = older_than(slot)) {
-                entries.emplace_back(entry.entity, slot);
+            if (int const newest = order[position]; newest != -1) {
+                entity_id const entity = get_node(newest).container.entity;
+                for (int slot = newest; slot != -1; slot = older_than(slot)) {
+                    entries.emplace_back(entity, slot);
+                }
             }
         }
     }
@@ -260,7 +256,7 @@ private:
         entry_walk(component_pool& owner, std::vector<entry>& buffer)
             : owner(owner), buffer(buffer), rest(std::move(buffer)), first(owner.order.data() + owner.front),
               ahead(first), end(owner.order.data() + owner.order.size()) {
-            assert(ahead == end || end[-1].newest != -1);
+            assert(ahead == end || end[-1] != -1);
             owner.walks.push_back(this);
         }
 
@@ -281,7 +277,7 @@ private:
         // needs.
         template <typename Visit>
         void for_each(Visit&& visit) {
-            entity_entry const* at = ahead;
+            int const* at = ahead;
             int chain = -1;
             for (;;) {
                 entity_id current;
@@ -292,17 +288,17 @@ private:
                         if (at == end) {
                             return;
                         }
-                        while (at->newest == -1) {
+                        while (*at == -1) {
                             ++at;
                         }
-                        visited = &owner.get_node(at->newest);
+                        visited = &owner.get_node(*at);
                         ahead = ++at;
                         deep = -1;
                     } else {
                         visited = &owner.get_node(chain);
                         deep = chain;
                     }
-                    current = at[-1].entity;
+                    current = visited->container.entity;
                     chain = visited->older;
                 } else {
                     do {
@@ -332,8 +328,8 @@ private:
             rest.clear();
             rest.reserve(owner.size());
             if (ahead != first) {
-                entity = ahead[-1].entity;
-                slot = deep != -1 ? deep : ahead[-1].newest;
+                slot = deep != -1 ? deep : ahead[-1];
+                entity = owner.get_node(slot).container.entity;
                 for (int chain = owner.older_than(slot); chain != -1; chain = owner.older_than(chain)) {
                     rest.emplace_back(entity, chain);
                 }
@@ -349,9 +345,9 @@ private:
         std::size_t taken = 0;   // entries of the copy walked
         // In place: the first entry, the next one to visit and the end of
         // the index, and the slot visited when it is not its entry's newest.
-        entity_entry const* first;
-        entity_entry const* ahead;
-        entity_entry const* end;
+        int const* first;
+        int const* ahead;
+        int const* end;
         int deep = -1;
         int slot = -1; // from the copy on: the slot and entity visited last
         entity_id entity;
@@ -380,14 +376,14 @@ private:
             return -1;
         }
         auto const found = sparse.find(entity);
-        return found != sparse.end() ? order[static_cast<std::size_t>(found->second)].newest : -1;
+        return found != sparse.end() ? order[static_cast<std::size_t>(found->second)] : -1;
     }
 
     // The newest slot of the first live entry at or after the position, or -1.
     int first_slot_from(std::size_t position) const {
         for (position = std::max(position, front); position < order.size(); ++position) {
-            if (order[position].newest != -1) {
-                return order[position].newest;
+            if (order[position] != -1) {
+                return order[position];
             }
         }
         return -1;
@@ -407,7 +403,7 @@ private:
 
     // Points the entity's entry at the position to a new newest slot.
     void set_newest(entity_id entity, int at, int slot) {
-        order[static_cast<std::size_t>(at)].newest = slot;
+        order[static_cast<std::size_t>(at)] = slot;
         if (is_dense(entity)) {
             dense_newest[static_cast<std::size_t>(static_cast<int>(entity))] = slot;
         }
@@ -420,7 +416,7 @@ private:
             compact();
         }
         int const at = static_cast<int>(order.size());
-        order.push_back(entity_entry{entity, slot});
+        order.push_back(slot);
         try {
             if (is_dense(entity)) {
                 auto const id = static_cast<std::size_t>(static_cast<int>(entity));
@@ -462,16 +458,16 @@ private:
         // The first and last entries are live, so only the erased one's end
         // moves.
         auto const position = static_cast<std::size_t>(at);
-        order[position].newest = -1;
+        order[position] = -1;
         --entity_count;
         if (position == front) {
             do {
                 ++front;
-            } while (front < order.size() && order[front].newest == -1);
+            } while (front < order.size() && order[front] == -1);
         } else if (position + 1 == order.size()) {
             do {
                 order.pop_back();
-            } while (order.back().newest == -1);
+            } while (order.back() == -1);
         }
         if (front == order.size()) {
             order.clear();
@@ -485,12 +481,12 @@ private:
     void compact() {
         std::size_t kept = 0;
         for (std::size_t at = front; at < order.size(); ++at) {
-            if (order[at].newest == -1) {
+            if (order[at] == -1) {
                 continue;
             }
             if (kept != at) {
                 order[kept] = order[at];
-                set_position(order[kept].entity, static_cast<int>(kept));
+                set_position(get_node(order[kept]).container.entity, static_cast<int>(kept));
             }
             ++kept;
         }
@@ -509,6 +505,7 @@ private:
 
     // The node in a slot that the index names, unchecked.
     node& get_node(int slot) { return nodes.get_used_pool_object(slot).get_value(); }
+    node const& get_node(int slot) const { return const_cast<component_pool&>(*this).get_node(slot); }
 
     // The node in the slot when it is live and the entity's, else null.
     node* find_live_node(int slot, entity_id entity) {
@@ -523,7 +520,7 @@ private:
     int older_than(int slot) const { return nodes.get_pool_object(slot).get_value().older; }
 
     pool<node, N> nodes;
-    std::vector<entity_entry> order;           // in index order, erased ones among them
+    std::vector<int> order;                    // in index order, erased ones among them
     std::vector<int> dense_positions;          // entry positions by id below dense_limit, -1 for none
     std::vector<int> dense_newest;             // their newest slots, apart so that a join reads only them
     std::unordered_map<entity_id, int> sparse; // entry positions of every other id
