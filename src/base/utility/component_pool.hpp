@@ -28,11 +28,11 @@ class inner_join_aspect;
 // newest component (whose node names the entity), or -1 for an erased entry.
 // Each entry heads a chain of the entity's components threaded through the
 // pool slots, newest first, so index order is that entity order, each
-// entity's components adjacent and newest first. An entity that loses its last component leaves its entry
-// erased in place; erased entries are passed over at the front and dropped
-// from the end at once, and dropped from everywhere, keeping the order of
-// the rest, once they are twice as many as the live ones among them or
-// before the vector grows.
+// entity's components adjacent and newest first. An entity that loses its
+// last component leaves its entry erased in place; erased entries are passed
+// over at the front and dropped from the end at once, and dropped from
+// everywhere, keeping the order of the rest, once they are twice as many as
+// the live ones among them or before the vector grows.
 // A walk of the index therefore reads entries one after another, and erasing
 // an entity touches no other entity's entry.
 //
